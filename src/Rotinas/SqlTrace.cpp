@@ -1,0 +1,157 @@
+#include "Rotinas/SqlTrace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace rotinas {
+
+namespace {
+
+const QStringList kJoinKeywords = {QStringLiteral("inner join"), QStringLiteral("left join"),
+                                   QStringLiteral("right join")};
+
+QString traceText(const QString& sql, const QList<TraceParam>& params)
+{
+    QStringList lines = sql.split(u'\n');
+    if (!params.isEmpty()) {
+        lines << QString() << QString() << QStringLiteral("--Parametros usados na consulta: ");
+        for (const TraceParam& p : params) {
+            const QString line = QStringLiteral("--") + p.name + QStringLiteral(": ") + p.value;
+            if (!lines.contains(line))
+                lines << line;
+        }
+    }
+    return lines.join(u'\n');
+}
+
+void writeFile(const QString& baseDir, const QString& fileName, const QString& text)
+{
+    QDir dir(baseDir);
+    if (!dir.exists(QStringLiteral("SQL")) && !dir.mkpath(QStringLiteral("SQL")))
+        return;
+    QFile file(dir.filePath(QStringLiteral("SQL/") + fileName));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text.toUtf8());
+}
+
+// Index of the first join keyword of a line, -1 when it has none.
+qsizetype joinStart(const QString& line)
+{
+    qsizetype best = -1;
+    for (const QString& keyword : kJoinKeywords) {
+        const qsizetype at = line.indexOf(keyword, 0, Qt::CaseInsensitive);
+        if (at >= 0 && (best < 0 || at < best))
+            best = at;
+    }
+    return best;
+}
+
+QString removeParenthesised(const QString& text)
+{
+    QString out;
+    int depth = 0;
+    for (QChar c : text) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')' && depth > 0)
+            --depth;
+        else if (depth == 0)
+            out += c;
+    }
+    return out;
+}
+
+// The alias a join clause gives its table.
+QString aliasOf(const QString& clause)
+{
+    const qsizetype joinAt = clause.indexOf(QStringLiteral("join"), 0, Qt::CaseInsensitive);
+    qsizetype i = joinAt + 4;
+    while (i < clause.size() && clause[i] == u' ')
+        ++i;
+    qsizetype end = i;
+    while (end < clause.size() && clause[end] != u' ' && clause[end] != u'(' && clause[end] != u')'
+           && clause[end] != u'|')
+        ++end;
+    const QString table = clause.mid(i, end - i);
+
+    static const QRegularExpression word(QStringLiteral("[A-Za-z0-9_]+"));
+    const QString rest = removeParenthesised(clause.mid(end));
+    QStringList words;
+    for (auto it = word.globalMatch(rest); it.hasNext();)
+        words << it.next().captured();
+    if (words.size() >= 3 && words[0].compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0
+        && words[2].compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0)
+        return words[1];
+    if (words.size() >= 2 && words[1].compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0)
+        return words[0];
+    return table;
+}
+
+}  // namespace
+
+QString BreakJoinLines(const QString& sql)
+{
+    QString text = sql;
+    // Walk backwards so insertions do not move the positions still to visit.
+    QList<qsizetype> breaks;
+    const QString lower = text.toLower();
+    for (const QString& keyword : kJoinKeywords + QStringList{QStringLiteral("where")}) {
+        for (qsizetype at = lower.indexOf(keyword); at >= 0; at = lower.indexOf(keyword, at + 1)) {
+            if (at < 2)
+                continue;
+            if (keyword == QLatin1String("where") && text[at - 1] != u' ')
+                continue;
+            breaks << at - 1;
+        }
+    }
+    std::sort(breaks.begin(), breaks.end(), std::greater<>());
+    for (qsizetype at : breaks)
+        text.insert(at, u'\n');
+    return text;
+}
+
+QString PruneUnusedJoins(const QString& sql)
+{
+    QString text = BreakJoinLines(QString(sql).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    for (;;) {
+        QStringList lines = text.split(u'\n');
+        // Each removable clause: the line index and where the clause starts.
+        QList<QPair<int, qsizetype>> removable;
+        for (int i = 0; i < lines.size(); ++i) {
+            const qsizetype start = joinStart(lines[i]);
+            if (start < 0)
+                continue;
+            const QString clause = lines[i].mid(start);
+            QStringList others = lines;
+            others[i] = lines[i].left(start);
+            const QString outside = others.join(u'\n');
+            if (!outside.contains(aliasOf(clause) + u'.', Qt::CaseInsensitive))
+                removable << qMakePair(i, start);
+        }
+        if (removable.isEmpty())
+            return text;
+        for (const auto& [line, start] : removable)
+            lines[line] = lines[line].left(start);
+        text = lines.join(u'\n');
+        while (text.contains(QStringLiteral("\n\n")))
+            text.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
+    }
+}
+
+void WriteSqlTrace(const QString& baseDir, const QString& name, const QString& sql, const QList<TraceParam>& params)
+{
+    writeFile(baseDir, name + QStringLiteral(".sql"), traceText(sql, params));
+}
+
+QString WriteSqlTraceOptimized(const QString& baseDir, const QString& name, const QString& sql,
+                               const QList<TraceParam>& params)
+{
+    WriteSqlTrace(baseDir, name, sql, params);
+    const QString shortened = PruneUnusedJoins(sql);
+    writeFile(baseDir, name + QStringLiteral("_Otimizado.sql"), traceText(shortened, params));
+    return shortened;
+}
+
+}  // namespace rotinas

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace rotinas {
+
+// A statement parameter as written into a trace file.
+struct TraceParam {
+    QString name;
+    QString value;
+};
+
+// Support aid of the listings: writes "<baseDir>/SQL/<name>.sql" with the
+// statement and, when it has parameters, the lines "--<name>: <value>".
+// Errors while writing are ignored.
+void WriteSqlTrace(const QString& baseDir, const QString& name, const QString& sql, const QList<TraceParam>& params);
+
+// Writes the trace as above, then the statement without the joins nothing
+// else refers to to "<name>_Otimizado.sql", and returns that statement.
+QString WriteSqlTraceOptimized(const QString& baseDir, const QString& name, const QString& sql,
+                               const QList<TraceParam>& params);
+
+// Puts every "inner join", "left join", "right join" and " where" on a line
+// of its own.
+QString BreakJoinLines(const QString& sql);
+
+// Removes, pass after pass, every join clause whose alias ("alias.") is not
+// referred to anywhere else in the statement.
+QString PruneUnusedJoins(const QString& sql);
+
+}  // namespace rotinas

@@ -1,0 +1,126 @@
+// Command-line administration: creating databases and adding operators.
+
+#include "core/AppConfig.h"
+#include "core/DatabaseInstaller.h"
+#include "core/Password.h"
+#include "platform/firebird/Connection.h"
+#include "platform/firebird/Error.h"
+#include "platform/firebird/SqlScript.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+QTextStream out(stdout);
+QTextStream err(stderr);
+
+int usage()
+{
+    err << "Uso:\n"
+           "  folha-admin create-database PRINCIPAL.fdb ACESSO.fdb\n"
+           "  folha-admin add-user NOME [--access ENDERECO]   (senha lida da entrada padrão)\n"
+           "  folha-admin load-demo PRINCIPAL.fdb\n";
+    err.flush();
+    return 2;
+}
+
+fb::ConnectionSettings embedded(const QString& path)
+{
+    fb::ConnectionSettings s;
+    s.address = QFileInfo(path).absoluteFilePath();
+    return s;
+}
+
+QString readPassword()
+{
+    const bool terminal = isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        err << "Senha: ";
+        err.flush();
+        tcgetattr(STDIN_FILENO, &saved);
+        termios silent = saved;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+    }
+    QTextStream in(stdin);
+    const QString password = in.readLine();
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        err << "\n";
+    }
+    return password;
+}
+
+int createDatabase(const QString& mainPath, const QString& accessPath)
+{
+    core::DatabaseInstaller::create(core::DatabaseInstaller::Kind::Main, embedded(mainPath));
+    core::DatabaseInstaller::create(core::DatabaseInstaller::Kind::Access, embedded(accessPath));
+    out << "Bancos criados: " << mainPath << " e " << accessPath << "\n";
+    return 0;
+}
+
+int addUser(const QString& name, QString accessAddress)
+{
+    const QString user = name.toUpper();
+    if (user.isEmpty() || user.size() > 10)
+        throw std::invalid_argument("O nome do usuário deve ter de 1 a 10 caracteres.");
+    const QString password = readPassword();
+    if (password.isEmpty() || password.size() > 20)
+        throw std::invalid_argument("A senha deve ter de 1 a 20 caracteres.");
+
+    const core::AppConfig config =
+        core::AppConfig::forExecutable(QCoreApplication::applicationDirPath() + QStringLiteral("/Talvik_Folha"));
+    fb::ConnectionSettings settings = config.accessSettings(false);
+    if (!accessAddress.isEmpty())
+        settings.address = accessAddress;
+    fb::Connection connection(settings);
+    const fb::Params params{{QStringLiteral("nome"), user}};
+    if (!connection.query(QStringLiteral("select * from usuarios u where u.nome_us = :nome"), params).rows.empty())
+        throw std::invalid_argument("Já existe um usuário com esse nome de usuário!");
+    connection.execute(QStringLiteral("insert into USUARIOS (NOME_US, SENHA_US) values (:nome, :senha)"),
+                       {{QStringLiteral("nome"), user},
+                        {QStringLiteral("senha"), core::HashStoredPassword(core::FormataSenha(user, password))}});
+    out << "Usuário " << user << " incluído.\n";
+    return 0;
+}
+
+int loadDemo(const QString& mainPath)
+{
+    fb::Connection connection(embedded(mainPath));
+    for (const QString& name : core::DatabaseInstaller::scriptNames(core::DatabaseInstaller::Kind::Demo))
+        fb::SqlScript::run(connection, core::DatabaseInstaller::scriptText(core::DatabaseInstaller::Kind::Demo, name));
+    out << "Dados de demonstração carregados.\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    try {
+        if (args.size() == 3 && args[0] == QLatin1String("create-database"))
+            return createDatabase(args[1], args[2]);
+        if ((args.size() == 2 || (args.size() == 4 && args[2] == QLatin1String("--access")))
+            && args[0] == QLatin1String("add-user"))
+            return addUser(args[1], args.size() == 4 ? args[3] : QString());
+        if (args.size() == 2 && args[0] == QLatin1String("load-demo"))
+            return loadDemo(args[1]);
+        return usage();
+    } catch (const fb::Error& e) {
+        err << "Erro do banco de dados: " << e.message() << "\n";
+    } catch (const std::exception& e) {
+        err << "Erro: " << QString::fromUtf8(e.what()) << "\n";
+    }
+    return 1;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/IniFile.h"
+#include "platform/firebird/Client.h"
+#include "platform/firebird/Connection.h"
+
+#include <QString>
+
+namespace core {
+
+// The installation's configuration: the INI file beside the executable
+// (section "BDADOS") and, for secrets, a settings file beside it that only
+// its owner may read.
+class AppConfig {
+public:
+    static inline const QString kMissing = QStringLiteral("ERRO");
+
+    // Reads "<dir>/<base>.INI" and "<dir>/<base>.SENHAS" for an executable path.
+    static AppConfig forExecutable(const QString& executablePath);
+    static AppConfig fromFiles(const QString& iniPath, const QString& secretsPath);
+    static AppConfig fromIni(const IniFile& ini, const IniFile& secrets = IniFile());
+
+    static QString iniPathFor(const QString& executablePath);
+    static QString secretsPathFor(const QString& executablePath);
+
+    QString host() const { return host_; }
+    int port() const { return port_; }
+    QString mainPath() const { return mainPath_; }
+    QString mainAddressKey() const { return dbPrinc_; }
+    QString accessPath() const { return accessPath_; }
+    QString accessAddressKey() const { return dbAcesso_; }
+    QString chave() const { return chave_; }
+    QString firebirdVersion() const { return firebirdVersion_; }
+
+    // "DBPRINC" unchanged when present, else host/port:path.
+    QString mainAddress() const;
+    QString accessAddress() const;
+
+    // The administrator password "CHAVE" selects ("1" to "8"); any other
+    // value, or no secrets file, gives the empty password.
+    QString adminPassword() const;
+    // The maker's fixed text of the support code of the day; empty when the
+    // installation has none (then the support login is refused).
+    QString supportText() const { return supportText_; }
+
+    static QString clientLibraryFor(const QString& firebirdVersion);
+
+    // Settings of both connections; the login's access connection is always
+    // configured with the older client library (it runs before the version
+    // is read).
+    fb::ConnectionSettings mainSettings() const;
+    fb::ConnectionSettings accessSettings(bool beforeConnect) const;
+
+    // Problem with the secrets file (readable by others), empty when fine.
+    QString secretsWarning() const { return secretsWarning_; }
+
+private:
+    static QString address(const QString& complete, const QString& host, int port, const QString& path);
+
+    QString host_ = kMissing;
+    int port_ = 5368;
+    QString mainPath_ = kMissing;
+    QString dbPrinc_ = kMissing;
+    QString accessPath_ = kMissing;
+    QString dbAcesso_ = kMissing;
+    QString chave_ = QStringLiteral("1");
+    QString firebirdVersion_ = QStringLiteral("2.5");
+    QString adminPasswords_[8];
+    QString supportText_;
+    QString secretsWarning_;
+};
+
+// "dd/mm/yyyy - hh:mm" of a file's modification time (the installed version).
+QString FileDateText(const QString& path);
+
+// Creates "<dir>/Layout_Form" and "<dir>/Dados_Form" when missing.
+void EnsureWorkingFolders(const QString& executableDir);
+
+}  // namespace core
