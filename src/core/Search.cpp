@@ -1,0 +1,41 @@
+#include "core/Search.h"
+
+#include "platform/firebird/Connection.h"
+
+namespace core {
+
+QString SearchSql(const SearchRequest& request)
+{
+    QStringList lines;
+    lines << QStringLiteral("select ") + request.columns.join(QStringLiteral(", "));
+    lines << QStringLiteral("from ") + request.table;
+    lines << QStringLiteral("where ") + request.searchColumn + QStringLiteral(" like :TEXTO");
+    lines << request.extraConditions;
+    if (!request.tableNumber.isEmpty())
+        lines << QStringLiteral("and NUM_TA = :NUM_TA");
+    if (!request.companyColumn.isEmpty())
+        lines << QStringLiteral("and ") + request.companyColumn + QStringLiteral(" = :EMPRESA");
+    lines << QStringLiteral("order by ") + request.searchColumn;
+    return lines.join(u'\n');
+}
+
+RecordSet Search(fb::Connection& connection, const SearchRequest& request, const QString& typedText, int company)
+{
+    fb::Params params;
+    // "like" with the typed text as a literal prefix: its own wildcards are
+    // escaped so only the trailing "%" matches anything.
+    QString pattern = typedText;
+    pattern.replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    QString sql = SearchSql(request);
+    sql.replace(QStringLiteral(" like :TEXTO"), QStringLiteral(" like :TEXTO escape '\\'"));
+    params.set(QStringLiteral("TEXTO"), pattern + u'%');
+    if (!request.tableNumber.isEmpty())
+        params.set(QStringLiteral("NUM_TA"), request.tableNumber);
+    if (!request.companyColumn.isEmpty())
+        params.set(QStringLiteral("EMPRESA"), company);
+    RecordSet records(connection.query(sql, params));
+    records.setTableName(request.table);
+    return records;
+}
+
+}  // namespace core
