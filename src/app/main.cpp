@@ -1,34 +1,65 @@
+// Talvik_Folha: start-up, login, main window.
+
+#include "app/Screens.h"
 #include "core/AppConfig.h"
+#include "core/Dialogs.h"
+#include "core/Startup.h"
+#include "core/TDmAcesso.h"
 #include "core/TdmPrinc.h"
-#include "platform/firebird/Error.h"
+#include "core/TfrmLogin.h"
+#include "core/TfrmPrincipal.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QStatusBar>
+
+#include <memory>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Folha de pagamento - Talvik Informática"));
     const QString executable = QCoreApplication::applicationFilePath();
     const core::AppConfig config = core::AppConfig::forExecutable(executable);
+    if (!config.secretsWarning().isEmpty())
+        core::Dialogs::Warning(config.secretsWarning());
 
-    core::TdmPrinc dm;
-    try {
-        dm.ConnectDatabase(config);
-    } catch (const fb::Error& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Erro"), e.message());
-        return 1;
+    // 1-2: the two data modules, not yet connected.
+    auto access = std::make_unique<core::TDmAcesso>(config);
+    auto dm = std::make_unique<core::TdmPrinc>();
+
+    // 3-4: the login window, which connects the main database on success.
+    bool loggedIn = false;
+    bool connected = false;
+    QString user;
+    {
+        core::TfrmLogin login(
+            *access,
+            [&](const QString& userName) -> std::optional<bool> {
+                switch (core::Startup::connect(*dm, config, userName)) {
+                case core::Startup::Outcome::Connected:
+                    return true;
+                case core::Startup::Outcome::FillFailed:
+                    return false;
+                case core::Startup::Outcome::ConnectFailed:
+                    break;
+                }
+                return std::nullopt;
+            },
+            core::FileDateText(executable));
+        if (login.exec() != QDialog::Accepted)
+            return 0;  // 7: the operator left the login window
+        loggedIn = login.loggedIn();
+        connected = login.connected();
+        user = login.userName();
     }
-    core::EnsureWorkingFolders(QCoreApplication::applicationDirPath());
+    access.reset();
+    if (!loggedIn)
+        return 0;
+    if (!connected)
+        return 1;  // 6: a one-time fill failed and said so
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Lumar RECIBO"));
-    window.statusBar()->addWidget(
-        new QLabel(QStringLiteral("Ultima Atualização: ") + core::FileDateText(executable)));
-    window.statusBar()->addWidget(new QLabel(dm.databaseAddress()));
+    // 5: the main window and the event loop.
+    app.setApplicationName(QStringLiteral("Folha de pagamento - Talvik Informática"));
+    core::TfrmPrincipal window(*dm, config, executable);
+    app::registerScreens(window, *dm, config);
     window.showMaximized();
     return app.exec();
 }

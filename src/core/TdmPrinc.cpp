@@ -152,4 +152,54 @@ void TdmPrinc::SelectCompany(int code)
     transaction.commit();
 }
 
+QString TdmPrinc::CompanyName()
+{
+    return connection_
+        .query(QStringLiteral("select NOME_EM from EMPRESA where CODIGO_EM=:COD"), {{QStringLiteral("COD"), CurrentCompany}})
+        .scalar(0)
+        .toString();
+}
+
+QString TdmPrinc::CompanyCnpj()
+{
+    return connection_
+        .query(QStringLiteral("select CNPJ_EM from EMPRESA where CODIGO_EM=:COD"), {{QStringLiteral("COD"), CurrentCompany}})
+        .scalar(0)
+        .toString();
+}
+
+RecordSet& TdmPrinc::OpenCompany(int code)
+{
+    RecordSet& company = openShared(SharedSet::Companies, {{QStringLiteral("COD"), code}});
+    if (company.isEmpty()) {
+        company.append();
+        company.setValue(QStringLiteral("CODIGO_EM"), code);
+    }
+    return company;
+}
+
+bool TdmPrinc::CompanyHasSheets(int code)
+{
+    return connection_
+               .query(QStringLiteral("select count(*) as QTDE from FOLHA\nwhere EMPRESA_FL = :EMPRESA"),
+                      {{QStringLiteral("EMPRESA"), code}})
+               .scalar(0)
+               .toInt()
+        > 0;
+}
+
+int TdmPrinc::NewCompanyCode()
+{
+    return int(connection_.query(QStringLiteral("select Max(CODIGO_EM) as NOVO_COD from EMPRESA")).scalar(0).toInt()) + 1;
+}
+
+void TdmPrinc::LoadJobFunctions()
+{
+    jobFunctions_.clear();
+    const fb::ResultSet rs = connection_.query(
+        QStringLiteral("select PARAM_PA, VALOR_PA\nfrom PARAM\nwhere GRUPO_PA='FUNCOES'\norder by VALOR_PA"));
+    for (const auto& row : rs.rows)
+        jobFunctions_ << row[0].toString() + u'=' + row[1].toString();
+}
+
 }  // namespace core

@@ -102,11 +102,25 @@ public:
     int SelectedCompany();
     void SelectCompany(int code);
 
+    // Current company.
+    QString CompanyName();
+    QString CompanyCnpj();
+    // Loads the company into the shared companies record set; a code without
+    // a row gives a new row with that code.
+    RecordSet& OpenCompany(int code);
+    bool CompanyHasSheets(int code);
+    int NewCompanyCode();
+
+    // Job-function list: group "FUNCOES" of PARAM, ordered by value.
+    void LoadJobFunctions();
+    const QStringList& jobFunctions() const { return jobFunctions_; }
+
 private:
     fb::Connection connection_;
     AuditLog audit_;
     std::array<RecordSet, size_t(SharedSet::Count)> shared_;
     bool sortByType_ = false;
+    QStringList jobFunctions_;
 };
 
 }  // namespace core

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/AppConfig.h"
+#include "core/RecordSet.h"
+#include "platform/firebird/Connection.h"
+
+#include <QDate>
+#include <QString>
+
+namespace core {
+
+// The access data module: the connection to the access database, which holds
+// the users, and the user operations of the login and the user register.
+class TDmAcesso {
+public:
+    static inline const QString kSupportUser = QStringLiteral("TALVIK");
+
+    explicit TDmAcesso(AppConfig config) : config_(std::move(config)) {}
+
+    // Configures the access connection from the configuration. The login
+    // runs before the main database is connected and therefore always uses
+    // the older client library.
+    void configure(bool beforeConnect);
+    fb::Connection& connection() { return connection_; }
+    const AppConfig& config() const { return config_; }
+
+    // "select * from usuarios", applied to USUARIOS.
+    RecordSet& openUsers();
+    RecordSet& users() { return users_; }
+
+    // The user's row, or an empty record set when there is none.
+    RecordSet findUser(const QString& name);
+
+    // Login check: the support user against the code of the day (only when
+    // the installation has a support text), any other against its row.
+    bool checkLogin(const QString& user, const QString& password, const QDate& today);
+
+    bool passwordMatches(const QString& user, const QString& password, const QString& stored) const;
+
+    // User register operations; each applies at once.
+    void addUser(const QString& user, const QString& password);
+    void changePassword(const QString& user, const QString& newPassword);
+    void deleteUser(const QString& user);
+
+private:
+    AppConfig config_;
+    fb::Connection connection_;
+    RecordSet users_;
+};
+
+}  // namespace core

@@ -1,0 +1,349 @@
+#include "core/TfrmPrincipal.h"
+
+#include "core/AppConfig.h"
+#include "core/Dialogs.h"
+#include "core/TdmPrinc.h"
+#include "core/TfrmPesquisa.h"
+#include "platform/firebird/Error.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace core {
+
+namespace {
+
+struct MenuEntry {
+    const char* menu;     // "Folha/Relatórios" for a sub-menu
+    const char* command;
+    bool separatorAfter = false;
+    bool hidden = false;
+};
+
+const MenuEntry kMenu[] = {
+    {"Sistema", "Cadastro de Usuários", true},
+    {"Sistema", "Atualiza Aplicativo"},
+    {"Sistema", "Atualiza Estrutura do Banco de Dados"},
+    {"Sistema", "Atualizar Relatórios", true},
+    {"Sistema", "Cópia de Segurança (Backup)"},
+    {"Sistema", "Validação da Cópia de Segurança (Backup)", true},
+    {"Sistema", "Sair"},
+    {"Cadastros", "Empresas"},
+    {"Cadastros", "Funcionários"},
+    {"Cadastros", "Tipos de Lançamentos"},
+    {"Cadastros", "Tipo de Lançamentos da Rescisão"},
+    {"Cadastros", "Parametros do Sistema"},
+    {"Cadastros", "Tabelas Gerais"},
+    {"Cadastros", "Gerar Campo Calculado Temp", false, true},
+    {"Cadastros", "Campo Calculado", false, true},
+    {"Cadastros", "Cadastro de Layout do Formulário"},
+    {"Cadastros", "Tabela Faixas INSS"},
+    {"Folha", "Lançamentos"},
+    {"Folha", "Lançamentos em Lote"},
+    {"Folha", "Gerar Folha de Pagamento Automatica"},
+    {"Folha", "Emissão do Recibo"},
+    {"Folha", "Importar Despesas da Farmácia"},
+    {"Folha", "Exportar Folha para Impressão de Cheques"},
+    {"Folha", "Gerar Folha de Pagamento pela Importação do Arquivo (XLS)"},
+    {"Folha", "Exclusão Folha Pagamento", true},
+    {"Folha", "Rescisão Contratual", true},
+    {"Folha/Relatórios", "Contrato de Experiência / Aviso Prévio"},
+    {"Folha/Relatórios", "Listagem dos Funcionários"},
+    {"Folha/Relatórios", "Listagem por Periodo"},
+    {"Folha/Relatórios", "Resumo"},
+    {"Hora Extra", "Cadastro"},
+    {"Hora Extra", "Cadastro em Lote"},
+    {"Hora Extra", "Pagamento"},
+    {"Hora Extra", "Pagamento em Lote"},
+    {"Hora Extra/Relatórios", "Listagem das Horas Extras"},
+    {"Hora Extra/Relatórios", "Recibo Hora Extra"},
+    {"Folha Escritural", "Cadastro Conta Banco"},
+    {"Folha Escritural", "Cadastro Layout Bancário"},
+    {"Folha Escritural", "Geração de Arquivos"},
+    {"Folha Escritural", "Cancelar Remessa"},
+    {"Folha Escritural", "Processar Retorno"},
+};
+
+}  // namespace
+
+TfrmPrincipal::TfrmPrincipal(TdmPrinc& dm, const AppConfig&, const QString& executablePath, QWidget* parent)
+    : QMainWindow(parent), dm_(dm)
+{
+    setObjectName(QStringLiteral("frmPrincipal"));
+    setWindowTitle(QStringLiteral("Lumar RECIBO"));
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("mdiPrincipal"));
+    mdi_->setBackground(QBrush(QColor(0x2e, 0x4a, 0x6b)));
+    setCentralWidget(mdi_);
+    buildMenus();
+
+    // Receipt timer: every 30 seconds; the reminder runs on every 21st tick.
+    timer_ = new QTimer(this);
+    timer_->setInterval(30000);
+    connect(timer_, &QTimer::timeout, this, &TfrmPrincipal::reminderTick);
+    timer_->start();
+
+    buildStatusBar(executablePath);
+    const QString folder = QFileInfo(executablePath).absolutePath();
+    EnsureWorkingFolders(folder);
+    registerAction(QStringLiteral("Sair"), [this] { close(); });
+}
+
+TfrmPrincipal::~TfrmPrincipal() = default;
+
+QAction* TfrmPrincipal::addCommand(QMenu* menu, const QString& caption)
+{
+    QAction* action = menu->addAction(caption);
+    action->setEnabled(false);
+    commands_.insert(caption, action);
+    return action;
+}
+
+void TfrmPrincipal::buildMenus()
+{
+    QHash<QString, QMenu*> menus;
+    for (const MenuEntry& entry : kMenu) {
+        const QString path = QString::fromUtf8(entry.menu);
+        QMenu* menu = menus.value(path);
+        if (!menu) {
+            const qsizetype slash = path.indexOf(u'/');
+            if (slash < 0) {
+                menu = menuBar()->addMenu(path);
+            } else {
+                QMenu* parentMenu = menus.value(path.left(slash));
+                menu = parentMenu->addMenu(path.mid(slash + 1));
+            }
+            menus.insert(path, menu);
+        }
+        QAction* action = addCommand(menu, QString::fromUtf8(entry.command));
+        action->setVisible(!entry.hidden);
+        if (entry.separatorAfter)
+            menu->addSeparator();
+    }
+    folhaEscritural_ = menus.value(QStringLiteral("Folha Escritural"));
+}
+
+void TfrmPrincipal::buildStatusBar(const QString& executablePath)
+{
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(4, 0, 4, 0);
+    leftLayout->setSpacing(0);
+    version_ = new QLabel(QStringLiteral("Ultima Atualização: ") + FileDateText(executablePath), left);
+    version_->setObjectName(QStringLiteral("lblVersao"));
+    auto* path = new QLabel(dm_.databaseAddress(), left);
+    path->setObjectName(QStringLiteral("lblCaminho"));
+    leftLayout->addWidget(version_);
+    leftLayout->addWidget(path);
+
+    auto* middle = new QWidget(this);
+    auto* middleLayout = new QVBoxLayout(middle);
+    middleLayout->setContentsMargins(4, 0, 4, 0);
+    middleLayout->setSpacing(0);
+    company_ = new QLabel(QStringLiteral("Empresa: "), middle);
+    company_->setObjectName(QStringLiteral("lblEmpresa"));
+    user_ = new QLabel(QStringLiteral("Usuario: ") + dm_.CurrentUser, middle);
+    user_->setObjectName(QStringLiteral("lblUsuario"));
+    middleLayout->addWidget(company_);
+    middleLayout->addWidget(user_);
+
+    auto* change = new QPushButton(QStringLiteral("Alterar Empresa"), this);
+    change->setObjectName(QStringLiteral("btnAlterarEmpresa"));
+    connect(change, &QPushButton::clicked, this, &TfrmPrincipal::alterarEmpresa);
+
+    statusBar()->addWidget(left, 2);
+    statusBar()->addWidget(middle, 2);
+    statusBar()->addPermanentWidget(change);
+}
+
+void TfrmPrincipal::registerWindow(const QString& command, WindowFactory factory)
+{
+    QAction* action = commands_.value(command);
+    if (!action)
+        return;
+    factories_.insert(command, std::move(factory));
+    action->setEnabled(true);
+    disconnect(action, &QAction::triggered, nullptr, nullptr);
+    connect(action, &QAction::triggered, this, [this, command] { openWindow(command); });
+}
+
+void TfrmPrincipal::registerAction(const QString& command, Action run)
+{
+    QAction* action = commands_.value(command);
+    if (!action)
+        return;
+    action->setEnabled(true);
+    disconnect(action, &QAction::triggered, nullptr, nullptr);
+    connect(action, &QAction::triggered, this, [run] { run(); });
+}
+
+QWidget* TfrmPrincipal::openWindow(const QString& command)
+{
+    QPointer<QMdiSubWindow> existing = open_.value(command);
+    if (existing) {
+        existing->showNormal();
+        mdi_->setActiveSubWindow(existing);
+        return existing->widget();
+    }
+    const WindowFactory factory = factories_.value(command);
+    if (!factory)
+        return nullptr;
+    QWidget* window = nullptr;
+    try {
+        window = factory();
+    } catch (const fb::Error& e) {
+        QApplication::restoreOverrideCursor();
+        Dialogs::ShowError(e.message(), this);
+        return nullptr;
+    }
+    if (!window)
+        return nullptr;
+    QMdiSubWindow* sub = mdi_->addSubWindow(window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                                        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(window->windowTitle());
+    open_.insert(command, sub);
+    sub->adjustSize();
+    // Centred horizontally, at the top edge of the frame.
+    sub->move(qMax(0, (mdi_->viewport()->width() - sub->width()) / 2), 0);
+    sub->show();
+    return window;
+}
+
+QList<QWidget*> TfrmPrincipal::workingWindows() const
+{
+    QList<QWidget*> windows;
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        windows << sub->widget();
+    return windows;
+}
+
+void TfrmPrincipal::refreshCompanyLabel()
+{
+    try {
+        company_->setText(QStringLiteral("Empresa: ") + dm_.CompanyName());
+    } catch (const fb::Error& e) {
+        Dialogs::ShowError(e.message(), this);
+    }
+}
+
+void TfrmPrincipal::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    refreshCompanyLabel();
+    try {
+        const bool escritural =
+            dm_.ReadParam(QStringLiteral("FOLHA_ESCRITURAL"), QStringLiteral("ATIVAR_MENU")) == QLatin1String("S");
+        folhaEscritural_->menuAction()->setVisible(escritural);
+    } catch (const fb::Error& e) {
+        Dialogs::ShowError(e.message(), this);
+    }
+}
+
+void TfrmPrincipal::closeEvent(QCloseEvent* event)
+{
+    timer_->stop();
+    mdi_->closeAllSubWindows();
+    if (reminder_)
+        reminder_->close();
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmPrincipal::alterarEmpresa()
+{
+    if (!mdi_->subWindowList().isEmpty()) {
+        Dialogs::Information(QStringLiteral("Antes de Alterar a Empresa feche todas as janelas que estão abertas!"),
+                             this);
+        return;
+    }
+    SearchRequest request;
+    request.title = QStringLiteral("Selecionar Empresa");
+    request.table = QStringLiteral("EMPRESA");
+    request.columns = {QStringLiteral("CODIGO_EM"), QStringLiteral("NOME_EM")};
+    request.searchColumn = QStringLiteral("NOME_EM");
+    TfrmPesquisa dialog(dm_.connection(), request, dm_.CurrentCompany, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.hasChoice())
+        return;
+    company_->setText(QStringLiteral("Empresa: ") + dialog.chosen(QStringLiteral("NOME_EM")).toString());
+    const int code = int(dialog.chosen(QStringLiteral("CODIGO_EM")).toInt());
+    if (code > 0) {
+        try {
+            dm_.SelectCompany(code);
+        } catch (const fb::Error& e) {
+            Dialogs::ShowError(e.message(), this);
+        }
+    }
+}
+
+void TfrmPrincipal::reminderTick()
+{
+    timer_->stop();
+    if (ticker_.tick())
+        runReminderCheck();
+    timer_->start();
+}
+
+void TfrmPrincipal::runReminderCheck()
+{
+    if (reminder_)
+        return;
+    std::optional<QStringList> paragraphs;
+    try {
+        paragraphs = BackupReminder::check(dm_.connection());
+    } catch (const fb::Error&) {
+        return;  // the reminder is advice; a busy server must not interrupt the work
+    }
+    if (!paragraphs)
+        return;
+    reminder_ = new TfrmAvisoBackup(*paragraphs, this);
+    const QPoint corner = mapToGlobal(QPoint(width(), height()));
+    reminder_->move(corner.x() - reminder_->width() - 10, corner.y() - reminder_->height() - 10);
+    reminder_->show();
+}
+
+TfrmAvisoBackup::TfrmAvisoBackup(const QStringList& paragraphs, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmAvisoBackup"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    auto* band = new QHBoxLayout;
+    auto* logo = new QLabel(QStringLiteral("Talvik Informática"), this);
+    logo->setStyleSheet(QStringLiteral("font-weight: bold; color: white; background: #1f4e79; padding: 6px;"));
+    band->addWidget(logo, 1);
+    auto* close = new QPushButton(QStringLiteral("X"), this);
+    close->setObjectName(QStringLiteral("btnFecharAviso"));
+    close->setFixedWidth(28);
+    band->addWidget(close);
+    layout->addLayout(band);
+    auto* text = new QTextEdit(this);
+    text->setObjectName(QStringLiteral("memAviso"));
+    text->setReadOnly(true);
+    QString html;
+    for (const QString& p : paragraphs) {
+        html += QStringLiteral("<p align=\"justify\" style=\"white-space: pre-wrap\">") + p.toHtmlEscaped()
+            + QStringLiteral("</p>");
+        text_ += p + u'\n';
+    }
+    text->setHtml(html);
+    layout->addWidget(text);
+    resize(380, 260);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QString TfrmAvisoBackup::text() const { return text_; }
+
+}  // namespace core
