@@ -100,7 +100,7 @@ void TfrmCadEmpresa::setEditing(RegisterButtonBar::State state)
     buttons_->excluir()->setEnabled(state == RegisterButtonBar::State::Edit);
 }
 
-void TfrmCadEmpresa::show(int code, bool inserting)
+void TfrmCadEmpresa::showCompany(int code, bool inserting)
 {
     RecordSet& company = dm_.OpenCompany(code);
     binder_.load(company);
@@ -111,7 +111,7 @@ void TfrmCadEmpresa::show(int code, bool inserting)
 void TfrmCadEmpresa::novo()
 {
     try {
-        show(dm_.NewCompanyCode(), true);
+        showCompany(dm_.NewCompanyCode(), true);
         fields_.value(QStringLiteral("NOME_EM"))->setFocus();
     } catch (const fb::Error& e) {
         Dialogs::ShowError(e.message(), this);
@@ -121,7 +121,7 @@ void TfrmCadEmpresa::novo()
 void TfrmCadEmpresa::load(int code)
 {
     try {
-        show(code, false);
+        showCompany(code, false);
     } catch (const fb::Error& e) {
         Dialogs::ShowError(e.message(), this);
     }

@@ -32,7 +32,7 @@ public:
     void desistir();
 
 private:
-    void show(int code, bool inserting);
+    void showCompany(int code, bool inserting);
     void setEditing(RegisterButtonBar::State state);
 
     TdmPrinc& dm_;
