@@ -37,10 +37,10 @@ xdotool key Return
 xdotool type --delay 50 "demo1234"
 xdotool key Return
 sleep 3
-# Cadastros > Empresas, then load the first company through the search.
-xdotool key alt+c
-sleep 0.5
-xdotool key Down Return
+# Cadastros > Empresas (the second menu of the bar, its first command).
+xdotool mousemove 103 9 click 1
+sleep 0.7
+xdotool mousemove 120 32 click 1
 sleep 2
 import -window root "$out/main-window.png"
 echo "Telas salvas em $out/"

@@ -10,6 +10,7 @@
 #include "core/TfrmPrincipal.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <memory>
 
@@ -60,6 +61,9 @@ int main(int argc, char* argv[])
     app.setApplicationName(QStringLiteral("Folha de pagamento - Talvik Informática"));
     core::TfrmPrincipal window(*dm, config, executable);
     app::registerScreens(window, *dm, config);
+    // Without a window manager "maximised" means nothing; take the screen.
+    if (const QScreen* screen = QApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     return app.exec();
 }

@@ -42,7 +42,7 @@ TfrmLogin::TfrmLogin(TDmAcesso& access, ConnectHook connectHook, const QString& 
     setWindowTitle(QStringLiteral("Login"));
     setStyleSheet(QStringLiteral("QDialog#frmLogin { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
                                  "stop:0 #1f4e79, stop:1 #2e75b6); } QLabel { color: white; }"
-                                 "QLabel#lblTitulo { font-size: 18pt; font-weight: bold; }"));
+                                 "QLabel#lblTitulo { font-size: 16pt; font-weight: bold; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 16);
 
@@ -79,7 +79,7 @@ TfrmLogin::TfrmLogin(TDmAcesso& access, ConnectHook connectHook, const QString& 
     auto* version = new QLabel(QStringLiteral("Ultima Atualização: ") + versionText, this);
     version->setObjectName(QStringLiteral("lblVersao"));
     layout->addWidget(version);
-    setFixedSize(380, 230);
+    setFixedSize(420, 240);
 
     connect(usuario_, &QLineEdit::returnPressed, senha_, qOverload<>(&QWidget::setFocus));
     connect(senha_, &QLineEdit::returnPressed, this, &TfrmLogin::tryLogin);
