@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -25,6 +26,28 @@
 namespace core {
 
 namespace {
+
+// The frame's background with the maker's mark at the lower right corner,
+// 50 pixels above the bottom.
+class FrameArea : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMdiArea::paintEvent(event);
+        QPainter painter(viewport());
+        QFont font = painter.font();
+        font.setPointSize(20);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(QColor(255, 255, 255, 90));
+        const QString mark = QStringLiteral("Talvik Informática");
+        const QRect area = viewport()->rect().adjusted(0, 0, -24, -50);
+        painter.drawText(area, Qt::AlignRight | Qt::AlignBottom, mark);
+    }
+};
 
 struct MenuEntry {
     const char* menu;     // "Folha/Relatórios" for a sub-menu
@@ -84,7 +107,7 @@ TfrmPrincipal::TfrmPrincipal(TdmPrinc& dm, const AppConfig&, const QString& exec
 {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("Lumar RECIBO"));
-    mdi_ = new QMdiArea(this);
+    mdi_ = new FrameArea(this);
     mdi_->setObjectName(QStringLiteral("mdiPrincipal"));
     mdi_->setBackground(QBrush(QColor(0x2e, 0x4a, 0x6b)));
     setCentralWidget(mdi_);
