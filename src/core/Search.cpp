@@ -4,6 +4,16 @@
 
 namespace core {
 
+SearchRequest SearchRequest::companies()
+{
+    SearchRequest request;
+    request.title = QStringLiteral("Selecionar Empresa");
+    request.table = QStringLiteral("EMPRESA");
+    request.columns = {QStringLiteral("CODIGO_EM"), QStringLiteral("NOME_EM")};
+    request.searchColumn = QStringLiteral("NOME_EM");
+    return request;
+}
+
 QString SearchSql(const SearchRequest& request)
 {
     QStringList lines;

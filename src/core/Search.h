@@ -21,6 +21,9 @@ struct SearchRequest {
     QString companyColumn;      // optional: only rows of the current company
     QString tableNumber;        // optional: general-table number
     QStringList extraConditions;  // lines appended to the where clause as they stand
+
+    // "Selecionar Empresa": companies by name.
+    static SearchRequest companies();
 };
 
 // The statement a search runs; the typed text and the table number are bound

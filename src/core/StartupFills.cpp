@@ -22,6 +22,12 @@ public:
     QString text_;
 };
 
+void showFillError(const QString& table, const QString& text)
+{
+    Dialogs::ShowError(QStringLiteral("Erro ao Processar a tabela ") + table
+                       + QStringLiteral(".\nEntre em Contato com o Suporte.\n\n") + text);
+}
+
 }  // namespace
 
 bool StartupFills::tableHasColumn(const QString& table, const QString& column)
@@ -75,13 +81,9 @@ bool StartupFills::fillFixedEntriesCompany()
         dm_.WriteParam(kGroup, QStringLiteral("TAB_FUNC_LANCFOLHA"), QStringLiteral("S"));
         return true;
     } catch (const FillError& e) {
-        Dialogs::ShowError(QStringLiteral("Erro ao Processar a tabela FUNCIONARIO_LANCFOLHA.\nEntre em Contato com o "
-                                          "Suporte.\n\n")
-                           + e.text_);
+        showFillError(table, e.text_);
     } catch (const fb::Error& e) {
-        Dialogs::ShowError(QStringLiteral("Erro ao Processar a tabela FUNCIONARIO_LANCFOLHA.\nEntre em Contato com o "
-                                          "Suporte.\n\n")
-                           + e.message());
+        showFillError(table, e.message());
     }
     return false;
 }
@@ -118,13 +120,9 @@ bool StartupFills::fillDependantsCompany()
         dm_.WriteParam(kGroup, QStringLiteral("TAB_FUNC_DEPEND"), QStringLiteral("S"));
         return true;
     } catch (const FillError& e) {
-        Dialogs::ShowError(QStringLiteral("Erro ao Processar a tabela FUNCIONARIO_DEPEND.\nEntre em Contato com o "
-                                          "Suporte.\n\n")
-                           + e.text_);
+        showFillError(table, e.text_);
     } catch (const fb::Error& e) {
-        Dialogs::ShowError(QStringLiteral("Erro ao Processar a tabela FUNCIONARIO_DEPEND.\nEntre em Contato com o "
-                                          "Suporte.\n\n")
-                           + e.message());
+        showFillError(table, e.message());
     }
     return false;
 }

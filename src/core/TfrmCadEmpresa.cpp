@@ -129,12 +129,7 @@ void TfrmCadEmpresa::load(int code)
 
 void TfrmCadEmpresa::pesquisar()
 {
-    SearchRequest request;
-    request.title = QStringLiteral("Selecionar Empresa");
-    request.table = QStringLiteral("EMPRESA");
-    request.columns = {QStringLiteral("CODIGO_EM"), QStringLiteral("NOME_EM")};
-    request.searchColumn = QStringLiteral("NOME_EM");
-    TfrmPesquisa dialog(dm_.connection(), request, dm_.CurrentCompany, this);
+    TfrmPesquisa dialog(dm_.connection(), SearchRequest::companies(), dm_.CurrentCompany, this);
     if (dialog.exec() == QDialog::Accepted && dialog.hasChoice())
         load(int(dialog.chosen(QStringLiteral("CODIGO_EM")).toInt()));
 }

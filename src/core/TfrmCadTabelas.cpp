@@ -1,6 +1,7 @@
 #include "core/TfrmCadTabelas.h"
 
 #include "core/Dialogs.h"
+#include "core/Widgets.h"
 #include "core/TdmPrinc.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Transaction.h"
@@ -55,14 +56,7 @@ TfrmCadTabelas::TfrmCadTabelas(TdmPrinc& dm, QWidget* parent) : TfrmBase(parent)
 
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grdTabela"));
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setSortingEnabled(true);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    proxy_ = new QSortFilterProxyModel(this);
-    proxy_->setSourceModel(&model_);
-    grid_->setModel(proxy_);
+    proxy_ = SetUpReadOnlyGrid(grid_, &model_, this);
     layout->addWidget(grid_, 1);
 
     auto* edit = new QGridLayout;

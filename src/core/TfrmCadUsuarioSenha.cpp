@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/TDmAcesso.h"
+#include "core/Widgets.h"
 #include "platform/firebird/Error.h"
 
 #include <QFormLayout>
@@ -12,20 +13,6 @@
 #include <QVBoxLayout>
 
 namespace core {
-
-namespace {
-
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-}  // namespace
 
 TfrmCadUsuarioSenha::TfrmCadUsuarioSenha(TDmAcesso& access, Mode mode, const QString& user, QWidget* parent)
     : QDialog(parent), access_(access), mode_(mode), user_(user)
@@ -43,7 +30,7 @@ TfrmCadUsuarioSenha::TfrmCadUsuarioSenha(TDmAcesso& access, Mode mode, const QSt
     repetition_->setObjectName(QStringLiteral("edtRepetirSenha"));
     if (newUser) {
         first_->setMaxLength(10);
-        first_->setValidator(new UpperCase(first_));
+        first_->setValidator(new UpperCaseValidator(first_));
     } else {
         first_->setEchoMode(QLineEdit::Password);
         first_->setMaxLength(20);

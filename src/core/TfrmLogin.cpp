@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/TDmAcesso.h"
+#include "core/Widgets.h"
 #include "platform/firebird/Error.h"
 
 #include <QApplication>
@@ -18,21 +19,6 @@
 #include <stdexcept>
 
 namespace core {
-
-namespace {
-
-// Keeps the user name in upper case as it is typed.
-class UpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-}  // namespace
 
 TfrmLogin::TfrmLogin(TDmAcesso& access, ConnectHook connectHook, const QString& versionText, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), access_(access), connect_(std::move(connectHook)),

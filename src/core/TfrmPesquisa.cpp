@@ -1,6 +1,7 @@
 #include "core/TfrmPesquisa.h"
 
 #include "core/Dialogs.h"
+#include "core/Widgets.h"
 #include "platform/firebird/Error.h"
 
 #include <QHBoxLayout>
@@ -34,14 +35,7 @@ TfrmPesquisa::TfrmPesquisa(fb::Connection& connection, SearchRequest request, in
 
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("grdResultado"));
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setSortingEnabled(true);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    proxy_ = new QSortFilterProxyModel(this);
-    proxy_->setSourceModel(&model_);
-    grid_->setModel(proxy_);
+    proxy_ = SetUpReadOnlyGrid(grid_, &model_, this);
     layout->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -292,12 +292,7 @@ void TfrmPrincipal::alterarEmpresa()
                              this);
         return;
     }
-    SearchRequest request;
-    request.title = QStringLiteral("Selecionar Empresa");
-    request.table = QStringLiteral("EMPRESA");
-    request.columns = {QStringLiteral("CODIGO_EM"), QStringLiteral("NOME_EM")};
-    request.searchColumn = QStringLiteral("NOME_EM");
-    TfrmPesquisa dialog(dm_.connection(), request, dm_.CurrentCompany, this);
+    TfrmPesquisa dialog(dm_.connection(), SearchRequest::companies(), dm_.CurrentCompany, this);
     if (dialog.exec() != QDialog::Accepted || !dialog.hasChoice())
         return;
     company_->setText(QStringLiteral("Empresa: ") + dialog.chosen(QStringLiteral("NOME_EM")).toString());
