@@ -23,6 +23,8 @@ QByteArray buildDpb(Client& client, const ConnectionSettings& settings, int page
             dpb->insertInt(st, isc_dpb_page_size, pageSize);
             dpb->insertString(st, isc_dpb_set_db_charset, settings.charset.toUtf8().constData());
             dpb->insertInt(st, isc_dpb_sql_dialect, 3);
+            if (!settings.forcedWrites)
+                dpb->insertInt(st, isc_dpb_force_write, 0);
         }
         QByteArray bytes(reinterpret_cast<const char*>(dpb->getBuffer(st)), int(dpb->getBufferLength(st)));
         dpb->dispose();

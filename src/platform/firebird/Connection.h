@@ -26,6 +26,9 @@ struct ConnectionSettings {
     QString password;
     QString clientLibrary;
     QString charset = QStringLiteral("UTF8");
+    // Synchronous writes of a database created with these settings; only
+    // scratch databases (tests, benchmarks) turn them off.
+    bool forcedWrites = true;
 };
 
 // One attachment. Statements run through `query` and `execute` commit on
