@@ -1,5 +1,6 @@
 #include "core/Rounding.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,11 @@ double RoundToDecimals(double x, int decimals)
         return x;
     // The decimal digits the formatter sees: 15 significant digits, so that
     // 2.675 (stored as 2.67499999...) rounds as the operator reads it.
+    // to_chars/from_chars ignore the C locale, which Qt sets from the
+    // environment (a decimal comma under pt_BR).
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", x);
-    const std::string text(buffer);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
+    const std::string text(buffer, written.ptr);
     const bool negative = text[0] == '-';
     const size_t start = negative ? 1 : 0;
     const size_t ePos = text.find('e');
@@ -47,7 +50,8 @@ double RoundToDecimals(double x, int decimals)
     if (kept.empty())
         kept = "0";
     const std::string number = (negative ? "-" : "") + kept + "e" + std::to_string(-decimals);
-    const double result = std::strtod(number.c_str(), nullptr);
+    double result = 0.0;
+    std::from_chars(number.data(), number.data() + number.size(), result);
     return result == 0.0 ? 0.0 : result;
 }
 

@@ -1,6 +1,9 @@
 #include "core/BrFormat.h"
 #include "core/Rounding.h"
 
+#include <clocale>
+#include <string>
+
 #include <gtest/gtest.h>
 
 TEST(Rounding, RoundTo2HalfAwayFromZeroOnTheDecimalDigits)
@@ -15,6 +18,16 @@ TEST(Rounding, RoundTo2HalfAwayFromZeroOnTheDecimalDigits)
         EXPECT_EQ(core::RoundTo2(c.in), c.out) << c.in;
     }
     EXPECT_FALSE(std::signbit(core::RoundTo2(-0.001)));
+}
+
+TEST(Rounding, IndependentOfTheNumberLocale)
+{
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "pt_BR.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    EXPECT_EQ(core::RoundTo2(2.675), 2.68);
+    EXPECT_EQ(core::RoundTo2(-1234.565), -1234.57);
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(Rounding, RoundToDecimals)
