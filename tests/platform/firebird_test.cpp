@@ -128,7 +128,9 @@ TEST_F(FirebirdTest, SecondConnectionSeesOnlyCommittedRows)
 
 TEST(FirebirdConnection, MissingDatabaseFailsWithTheDriverMessage)
 {
-    fb::Connection connection(fb::ConnectionSettings{"/nonexistent/folder/db.fdb"});
+    fb::ConnectionSettings settings;
+    settings.address = "/nonexistent/folder/db.fdb";
+    fb::Connection connection(settings);
     try {
         connection.open();
         FAIL();

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/TfrmBase.h"
+
+#include <memory>
+
+class QPushButton;
+class QTableView;
+
+namespace core {
+class AppConfig;
+class RecordSet;
+class RecordSetModel;
+class TdmPrinc;
+}
+
+namespace calculation {
+
+// "Tabela Faixas INSS": the brackets of the progressive INSS table, edited
+// in place. The window works on a database connection of its own, opened
+// with it and closed with it. Every posted row is stored at once.
+class TfrmTabelaInss : public core::TfrmBase {
+    Q_OBJECT
+public:
+    explicit TfrmTabelaInss(const core::AppConfig& config, QWidget* parent = nullptr);
+    ~TfrmTabelaInss() override;
+
+    QTableView* grid() const { return grid_; }
+    QPushButton* inserir() const { return inserir_; }
+    QPushButton* excluir() const { return excluir_; }
+    QPushButton* fechar() const { return fechar_; }
+    core::RecordSet& records();
+    core::TdmPrinc& dataModule() { return *dm_; }
+
+    static QString deleteQuestion() { return QStringLiteral("Confirma a Exclusão da Faixa de Inss?"); }
+
+    // Stores the pending changes (a row being edited is posted first).
+    // False when the database refused them; they then stay pending.
+    bool store();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void insertRow();
+    void deleteRow();
+    void reload();
+
+    std::unique_ptr<core::TdmPrinc> dm_;
+    std::unique_ptr<core::RecordSetModel> model_;
+    QTableView* grid_;
+    QPushButton* inserir_;
+    QPushButton* excluir_;
+    QPushButton* fechar_;
+};
+
+}  // namespace calculation

@@ -1,0 +1,278 @@
+#include "calculation/TFuncoes.h"
+#include "calculation/TfrmCadCampoCalculado.h"
+#include "calculation/TfrmGerarCampoCalculado.h"
+#include "calculation/TfrmTabelaInss.h"
+#include "core/Dialogs.h"
+#include "core/RecordSet.h"
+#include "core/RegisterButtonBar.h"
+#include "core/TfrmPesquisa.h"
+
+#include "CalcTestDatabase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using calculation::TfrmCadCampoCalculado;
+using calculation::TfrmGerarCampoCalculado;
+using calculation::TfrmTabelaInss;
+
+namespace {
+
+// Runs `act` on the modal dialog of type D once it is open.
+template <typename D>
+void whenModal(std::function<void(D*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no modal dialog";
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        act(dialog);
+    });
+}
+
+class ScreensTest : public calc_test::CalcDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        CalcDatabaseTest::SetUp();
+        dm.CurrentCompany = 1;
+    }
+
+    int count(const QString& sql) { return int(dm.connection().query(sql).scalar(0).toInt()); }
+
+    void typeCode(TfrmCadCampoCalculado& form, const QString& code)
+    {
+        form.codigo()->setFocus();
+        form.codigo()->selectAll();
+        QTest::keyClicks(form.codigo(), code);
+        QTest::keyClick(form.codigo(), Qt::Key_Return);
+    }
+
+    calculation::TFuncoes funcoes{dm};
+    core::DialogRecorder dialogs;
+};
+
+}  // namespace
+
+TEST_F(ScreensTest, RegisterStoresLoadsAndDeletes)
+{
+    TfrmCadCampoCalculado form(dm, funcoes);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "Cadastro de Campos Calculados");
+    auto* bar = form.buttons();
+    EXPECT_TRUE(bar->novo()->isEnabled());
+    EXPECT_FALSE(bar->gravar()->isEnabled());
+    EXPECT_FALSE(form.gerarValor()->isEnabled());
+
+    QTest::mouseClick(bar->novo(), Qt::LeftButton);
+    EXPECT_EQ(form.codigo()->text(), "0");
+    EXPECT_FALSE(form.codigo()->isEnabled());
+    EXPECT_TRUE(bar->gravar()->isEnabled());
+    EXPECT_TRUE(bar->excluir()->isEnabled());
+    EXPECT_TRUE(form.gerarQtde()->isEnabled());
+    EXPECT_FALSE(bar->novo()->isEnabled());
+    QTest::keyClicks(form.descricao(), "HORAS NOTURNAS");
+    form.campoValor()->setPlainText("[SALDIA][*][DIASTRAB]");
+    form.multiplicar()->setChecked(true);
+    QTest::mouseClick(bar->gravar(), Qt::LeftButton);
+    EXPECT_EQ(form.codigo()->text(), "1");
+    EXPECT_TRUE(bar->novo()->isEnabled());
+    EXPECT_EQ(dm.connection().query("select MULTIPLICARQTDE_CC from CAMPO_CALCULADO").scalar(0).toString(), "S");
+
+    QTest::mouseClick(bar->novo(), Qt::LeftButton);
+    EXPECT_FALSE(form.multiplicar()->isChecked());
+    QTest::keyClicks(form.descricao(), "SEGUNDO");
+    QTest::mouseClick(bar->gravar(), Qt::LeftButton);
+    EXPECT_EQ(form.codigo()->text(), "2");
+
+    typeCode(form, "1");
+    EXPECT_EQ(form.descricao()->text(), "HORAS NOTURNAS");
+    EXPECT_EQ(form.campoValor()->toPlainText(), "[SALDIA][*][DIASTRAB]");
+    EXPECT_TRUE(form.multiplicar()->isChecked());
+    EXPECT_TRUE(dialogs.entries.empty());
+
+    typeCode(form, "9");
+    EXPECT_EQ(dialogs.texts(), QStringList{"Campo não encontrado!"});
+    EXPECT_EQ(dialogs.entries[0].kind, "error");
+    dialogs.clear();
+
+    // Changes given up are not kept.
+    typeCode(form, "2");
+    QTest::mouseClick(bar->alterar(), Qt::LeftButton);
+    EXPECT_TRUE(bar->gravar()->isEnabled());
+    form.descricao()->setText("MUDADO");
+    QTest::mouseClick(bar->desistir(), Qt::LeftButton);
+    EXPECT_EQ(form.descricao()->text(), "SEGUNDO");
+    EXPECT_EQ(count("select count(*) from CAMPO_CALCULADO where DESCRICAO_CC = 'SEGUNDO'"), 1);
+
+    // Delete: "Não" keeps the field, "Sim" deletes it.
+    QTest::mouseClick(bar->alterar(), Qt::LeftButton);
+    dialogs.answers = {false};
+    QTest::mouseClick(bar->excluir(), Qt::LeftButton);
+    EXPECT_EQ(count("select count(*) from CAMPO_CALCULADO"), 2);
+    dialogs.answers = {true};
+    QTest::mouseClick(bar->excluir(), Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList({"Tem certeza que deseja excluir esse campo?",
+                                            "Tem certeza que deseja excluir esse campo?"}));
+    EXPECT_EQ(count("select count(*) from CAMPO_CALCULADO"), 1);
+    EXPECT_EQ(form.codigo()->text(), "0");
+    EXPECT_TRUE(form.descricao()->text().isEmpty());
+    EXPECT_TRUE(bar->novo()->isEnabled());
+
+    QTest::mouseClick(bar->fechar(), Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(dm.shared(core::SharedSet::CalculatedFields).isActive());
+}
+
+TEST_F(ScreensTest, GerarFormulaFillsTheMemo)
+{
+    TfrmCadCampoCalculado form(dm, funcoes);
+    form.show();
+    QTest::mouseClick(form.buttons()->novo(), Qt::LeftButton);
+    whenModal<TfrmGerarCampoCalculado>([](TfrmGerarCampoCalculado* editor) {
+        EXPECT_EQ(editor->windowTitle(), "Gerar Campo Calculado");
+        for (const char* token : {"[SALDIA]", "[*]", "[DIASTRAB]"})
+            QTest::mouseClick(editor->buttonFor(token), Qt::LeftButton);
+        QTest::mouseClick(editor->ok(), Qt::LeftButton);
+    });
+    QTest::mouseClick(form.gerarValor(), Qt::LeftButton);
+    EXPECT_EQ(form.campoValor()->toPlainText(), "[SALDIA][*][DIASTRAB]");
+
+    // "Cancelar" leaves the memo alone.
+    whenModal<TfrmGerarCampoCalculado>([](TfrmGerarCampoCalculado* editor) {
+        EXPECT_EQ(editor->formula(), "[SALDIA][*][DIASTRAB]");
+        editor->editor()->setPlainText("[1]");
+        QTest::mouseClick(editor->cancelar(), Qt::LeftButton);
+    });
+    QTest::mouseClick(form.gerarValor(), Qt::LeftButton);
+    EXPECT_EQ(form.campoValor()->toPlainText(), "[SALDIA][*][DIASTRAB]");
+    EXPECT_TRUE(form.campoQtde()->toPlainText().isEmpty());
+}
+
+TEST_F(ScreensTest, EditorInsertsAtTheCaretAndTests)
+{
+    TfrmGerarCampoCalculado editor({});
+    editor.show();
+    editor.setFormula("[3]\n([1][+][2])");
+    QTextCursor cursor = editor.editor()->textCursor();
+    cursor.setPosition(3);  // end of the first line
+    editor.editor()->setTextCursor(cursor);
+    QTest::mouseClick(editor.buttonFor("[*]"), Qt::LeftButton);
+    EXPECT_EQ(editor.formula(), "[3][*]\n([1][+][2])");
+    EXPECT_EQ(editor.editor()->textCursor().position(), 6);
+    ASSERT_NE(editor.buttonFor("[DIASTRABAVISOPREVIO]"), nullptr);
+    EXPECT_EQ(editor.buttonFor("[DIASTRABAVISOPREVIO]")->text(), "Dias Aviso Previo *");
+    EXPECT_EQ(editor.buttonFor("[DIASTRABAVISOPREVIO]")->toolTip(),
+              "Usar esse campo apenas para informar a quantidade, não usar no cáculo.");
+
+    QTest::mouseClick(editor.teste(), Qt::LeftButton);  // lines joined: [3][*]([1][+][2])
+    EXPECT_TRUE(dialogs.entries.empty());
+    editor.setFormula("[3][*]\n[SALARIO]");
+    QTest::mouseClick(editor.teste(), Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{"'SALARIO' não é um valor numérico válido."});
+    editor.setFormula("[1][/][0]");
+    QTest::mouseClick(editor.teste(), Qt::LeftButton);
+    EXPECT_EQ(dialogs.last(), "Divisão por zero.");
+}
+
+TEST_F(ScreensTest, SearchLoadsTheChosenFieldOfTheCompany)
+{
+    exec("insert into CAMPO_CALCULADO (CODIGO_CC, EMPRESA_CC, DESCRICAO_CC) values (1, 1, 'ADICIONAL')");
+    exec("insert into CAMPO_CALCULADO (CODIGO_CC, EMPRESA_CC, DESCRICAO_CC) values (2, 1, 'BONUS')");
+    exec("insert into CAMPO_CALCULADO (CODIGO_CC, EMPRESA_CC, DESCRICAO_CC) values (3, 2, 'ALHEIO')");
+    TfrmCadCampoCalculado form(dm, funcoes);
+    form.show();
+    whenModal<core::TfrmPesquisa>([](core::TfrmPesquisa* search) {
+        EXPECT_EQ(search->windowTitle(), "Pesquisa Campos Calculados");
+        QTest::keyClicks(search->localizar(), "");
+        search->runSearch();
+        EXPECT_EQ(search->records().rowCount(), 2);  // only the current company's
+        search->grid()->selectRow(1);
+        search->accept();
+    });
+    QTest::mouseClick(form.buttons()->pesquisar(), Qt::LeftButton);
+    EXPECT_EQ(form.codigo()->text(), "2");
+    EXPECT_EQ(form.descricao()->text(), "BONUS");
+}
+
+TEST_F(ScreensTest, InssTableEditsTheProgressiveRowsOnItsOwnConnection)
+{
+    TfrmTabelaInss form(config());
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "Tabela Faixas INSS");
+    EXPECT_NE(&form.dataModule().connection(), &dm.connection());
+    QAbstractItemModel* model = form.grid()->model();
+    ASSERT_EQ(model->rowCount(), 4);  // the single-rate rows are not shown
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Valor Até");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Alíquota");
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "Valor Teto");
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), "1.045,00");
+    EXPECT_EQ(model->data(model->index(3, 2)).toString(), "415,33");
+
+    // A value typed in place is stored at once.
+    ASSERT_TRUE(model->setData(model->index(3, 2), "415,34"));
+    EXPECT_EQ(count("select count(*) from INSS where VALOR_TETO_IN = 415.34 and ID_IN = 7"), 1);
+
+    // "Inserir": a new progressive row, numbered by the database; edits
+    // of it find it afterwards.
+    QTest::mouseClick(form.inserir(), Qt::LeftButton);
+    EXPECT_EQ(count("select count(*) from INSS where TIPO_CALCULO_IN = 'R'"), 5);
+    EXPECT_EQ(count("select count(*) from INSS where ID_IN = 8 and VALOR_IN = 0"), 1);
+    ASSERT_EQ(model->rowCount(), 5);
+    const int row = form.grid()->currentIndex().row();
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(model->setData(model->index(row, 0), "7.000,00"));
+    ASSERT_TRUE(model->setData(model->index(form.records().recNo(), 1), "15"));
+    EXPECT_EQ(count("select count(*) from INSS where ID_IN = 8 and VALOR_IN = 7000 and ALIQUOTA_IN = 15"), 1);
+    EXPECT_TRUE(dialogs.entries.empty());
+
+    // "Excluir" asks first, then deletes the current row.
+    int first = -1;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->data(model->index(r, 0)).toString() == "1.045,00")
+            first = r;
+    ASSERT_GE(first, 0);
+    form.grid()->setCurrentIndex(model->index(first, 0));
+    dialogs.answers = {false, true};
+    QTest::mouseClick(form.excluir(), Qt::LeftButton);
+    EXPECT_EQ(count("select count(*) from INSS where TIPO_CALCULO_IN = 'R'"), 5);
+    QTest::mouseClick(form.excluir(), Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList({"Confirma a Exclusão da Faixa de Inss?",
+                                            "Confirma a Exclusão da Faixa de Inss?"}));
+    EXPECT_EQ(count("select count(*) from INSS where TIPO_CALCULO_IN = 'R'"), 4);
+    EXPECT_EQ(count("select count(*) from INSS where VALOR_IN = 1045"), 0);
+    EXPECT_EQ(count("select count(*) from INSS"), 7);
+
+    QTest::mouseClick(form.fechar(), Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(ScreensTest, InssTableShowsTheDatabaseRefusal)
+{
+    TfrmTabelaInss form(config());
+    form.show();
+    QAbstractItemModel* model = form.grid()->model();
+    // A rate too large for NUMERIC(15,2) is refused by the server; the
+    // change stays pending and the window stays open on "Fechar".
+    ASSERT_TRUE(model->setData(model->index(0, 1), "99999999999999999"));
+    ASSERT_EQ(dialogs.entries.size(), 1u);
+    EXPECT_EQ(dialogs.entries[0].kind, "error");
+    EXPECT_TRUE(form.records().hasPendingChanges());
+    QTest::mouseClick(form.fechar(), Qt::LeftButton);
+    EXPECT_TRUE(form.isVisible());
+    form.records().cancelUpdates();
+    QTest::mouseClick(form.fechar(), Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+}
