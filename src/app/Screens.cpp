@@ -1,5 +1,9 @@
 #include "app/Screens.h"
 
+#include "calculation/TFuncoes.h"
+#include "calculation/TfrmCadCampoCalculado.h"
+#include "calculation/TfrmGerarCampoCalculado.h"
+#include "calculation/TfrmTabelaInss.h"
 #include "core/AppConfig.h"
 #include "core/TdmPrinc.h"
 #include "core/TfrmCadEmpresa.h"
@@ -7,15 +11,27 @@
 #include "core/TfrmCadUsuario.h"
 #include "core/TfrmParametros.h"
 #include "core/TfrmPrincipal.h"
+#include "employees/TfrmCadFunc.h"
+#include "payroll/TfrmTipoLanc.h"
 
 namespace app {
 
-void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core::AppConfig& config)
+void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core::AppConfig& config,
+                     calculation::TFuncoes& funcoes)
 {
     window.registerWindow(QStringLiteral("Cadastro de Usuários"), [config] { return new core::TfrmCadUsuario(config); });
     window.registerWindow(QStringLiteral("Empresas"), [&dm] { return new core::TfrmCadEmpresa(dm); });
     window.registerWindow(QStringLiteral("Parametros do Sistema"), [&dm] { return new core::TfrmParametros(dm); });
     window.registerWindow(QStringLiteral("Tabelas Gerais"), [&dm] { return new core::TfrmCadTabelas(dm); });
+    window.registerWindow(QStringLiteral("Funcionários"), [&dm] { return new employees::TfrmCadFunc(dm); });
+    window.registerWindow(QStringLiteral("Tipos de Lançamentos"), [&dm] { return new payroll::TfrmTipoLanc(dm); });
+    window.registerWindow(QStringLiteral("Campo Calculado"),
+                          [&dm, &funcoes] { return new calculation::TfrmCadCampoCalculado(dm, funcoes); });
+    window.registerAction(QStringLiteral("Gerar Campo Calculado Temp"), [&window, &funcoes] {
+        calculation::TfrmGerarCampoCalculado::Execute(QString(), funcoes.FieldVariables, &window);
+    });
+    window.registerWindow(QStringLiteral("Tabela Faixas INSS"),
+                          [config] { return new calculation::TfrmTabelaInss(config); });
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // Talvik_Folha: start-up, login, main window.
 
 #include "app/Screens.h"
+#include "calculation/TFuncoes.h"
 #include "core/AppConfig.h"
 #include "core/Dialogs.h"
 #include "core/Startup.h"
@@ -59,8 +60,9 @@ int main(int argc, char* argv[])
 
     // 5: the main window and the event loop.
     app.setApplicationName(QStringLiteral("Folha de pagamento - Talvik Informática"));
+    calculation::TFuncoes funcoes(*dm);
     core::TfrmPrincipal window(*dm, config, executable);
-    app::registerScreens(window, *dm, config);
+    app::registerScreens(window, *dm, config, funcoes);
     // Without a window manager "maximised" means nothing; take the screen.
     if (const QScreen* screen = QApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
