@@ -6,6 +6,8 @@ cd "$(dirname "$0")"
 root=$(pwd)
 
 scripts/install-deps.sh
+# Let ccache reuse objects built from another checkout of the same sources.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVIK_BUILD_TESTS=OFF -DTALVIK_BUILD_BENCH=OFF >/dev/null
 cmake --build build --target Talvik_Folha folha-admin -j "$(nproc)"
 
