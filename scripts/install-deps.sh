@@ -9,7 +9,7 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libfreexl-dev libxlsxwriter-dev libssl-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth locales
+  xvfb xauth locales poppler-utils
 )
 
 ensure_locale() {

@@ -13,6 +13,9 @@
 #include "core/TfrmPrincipal.h"
 #include "employees/TfrmCadFunc.h"
 #include "payroll/TfrmTipoLanc.h"
+#include "reports/TfrmCadLayoutForm.h"
+
+#include <QCoreApplication>
 
 namespace app {
 
@@ -29,6 +32,9 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
                           [&dm, &funcoes] { return new calculation::TfrmCadCampoCalculado(dm, funcoes); });
     window.registerAction(QStringLiteral("Gerar Campo Calculado Temp"), [&window, &funcoes] {
         calculation::TfrmGerarCampoCalculado::Execute(QString(), funcoes.FieldVariables, &window);
+    });
+    window.registerWindow(QStringLiteral("Cadastro de Layout do Formulário"), [&dm] {
+        return new reports::TfrmCadLayoutForm(dm, nullptr, QCoreApplication::applicationDirPath());
     });
     window.registerWindow(QStringLiteral("Tabela Faixas INSS"),
                           [config] { return new calculation::TfrmTabelaInss(config); });

@@ -30,7 +30,8 @@ TEST(MenuScreens, EveryRegisteredCommandOpensItsWindow)
 
     const QStringList windows = {"Cadastro de Usuários", "Empresas",        "Parametros do Sistema",
                                  "Tabelas Gerais",       "Funcionários",    "Tipos de Lançamentos",
-                                 "Campo Calculado",      "Tabela Faixas INSS"};
+                                 "Campo Calculado",      "Tabela Faixas INSS",
+                                 "Cadastro de Layout do Formulário"};
     for (const QString& command : windows) {
         // Hidden commands report themselves disabled; the rest must be on.
         QAction* action = window.command(command);
