@@ -12,6 +12,8 @@
 #include "core/TfrmParametros.h"
 #include "core/TfrmPrincipal.h"
 #include "employees/TfrmCadFunc.h"
+#include "month/TfrmGerarFolha.h"
+#include "month/TfrmLancFolha.h"
 #include "payroll/TfrmTipoLanc.h"
 #include "reports/TfrmCadLayoutForm.h"
 
@@ -33,6 +35,10 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     window.registerAction(QStringLiteral("Gerar Campo Calculado Temp"), [&window, &funcoes] {
         calculation::TfrmGerarCampoCalculado::Execute(QString(), funcoes.FieldVariables, &window);
     });
+    window.registerWindow(QStringLiteral("Lançamentos"),
+                          [&dm, &funcoes] { return new month::TfrmLancFolha(dm, funcoes); });
+    window.registerWindow(QStringLiteral("Gerar Folha de Pagamento Automatica"),
+                          [&dm, &funcoes] { return new month::TfrmGerarFolha(dm, funcoes); });
     window.registerWindow(QStringLiteral("Cadastro de Layout do Formulário"), [&dm] {
         return new reports::TfrmCadLayoutForm(dm, nullptr, QCoreApplication::applicationDirPath());
     });

@@ -31,7 +31,8 @@ TEST(MenuScreens, EveryRegisteredCommandOpensItsWindow)
     const QStringList windows = {"Cadastro de Usuários", "Empresas",        "Parametros do Sistema",
                                  "Tabelas Gerais",       "Funcionários",    "Tipos de Lançamentos",
                                  "Campo Calculado",      "Tabela Faixas INSS",
-                                 "Cadastro de Layout do Formulário"};
+                                 "Cadastro de Layout do Formulário", "Lançamentos",
+                                 "Gerar Folha de Pagamento Automatica"};
     for (const QString& command : windows) {
         // Hidden commands report themselves disabled; the rest must be on.
         QAction* action = window.command(command);

@@ -1,0 +1,276 @@
+#include "MonthFixture.h"
+
+#include "month/GenerationListModel.h"
+#include "month/TdmGerarFolha.h"
+#include "month/TfrmGerarFolha.h"
+#include "payroll/RuleError.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using month::GenerationListModel;
+using month::TfrmGerarFolha;
+
+namespace {
+
+class GenerationTest : public month_test::MonthTest {
+protected:
+    void SetUp() override
+    {
+        MonthTest::SetUp();
+        addEmployee(5, "EVA", "2000.00", QDate(2020, 1, 6), "A", kCompany, "01", "07");
+        addEmployee(6, "FABIO", "2500.00", QDate(2020, 1, 6), "A", kCompany, "02", "07");
+        addEmployee(7, "GIL", "1800.00", QDate(2020, 1, 6), "A", kCompany, "01", "08");
+        addEmployee(8, "HELENA", "3000.00", QDate(2020, 1, 6), "A", kCompany, "02", "08");
+        addEmployee(9, "IVO", "1500.00", QDate(2020, 1, 6), "D");
+        addEmployee(5, "OUTRA EVA", "1000.00", QDate(2020, 1, 6), "A", 2);
+    }
+
+    void fill(TfrmGerarFolha& screen, const QString& competence, const QString& order)
+    {
+        screen.competencia()->setText(competence);
+        emit screen.competencia()->editingFinished();
+        screen.ordem()->setCurrentIndex(screen.ordem()->findData(order));
+    }
+    QStringList names(TfrmGerarFolha& screen)
+    {
+        QStringList out;
+        for (const auto& row : screen.model()->rows())
+            out << row.name;
+        return out;
+    }
+};
+
+TEST_F(GenerationTest, DefaultPeriodAndValidationMessages)
+{
+    TfrmGerarFolha screen(dm, funcoes);
+    screen.show();
+    fill(screen, "03/2024", "A");
+    EXPECT_EQ(screen.periodoInicial()->text(), "01/03/2024");
+    EXPECT_EQ(screen.periodoFinal()->text(), "15/03/2024");
+    screen.ordem()->setCurrentIndex(screen.ordem()->findData("S"));
+    EXPECT_EQ(screen.periodoFinal()->text(), "31/03/2024");
+
+    struct Case {
+        const char* competence;
+        const char* order;
+        const char* start;
+        const char* end;
+        const char* employees;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "S", "01/03/2024", "31/03/2024", "", "O campo Competencia deve ser preenchido!"},
+        {"14/2024", "S", "01/03/2024", "31/03/2024", "", "Mes/Ano competencia inválido."},
+        {"03/2024", "", "01/03/2024", "31/03/2024", "", "O campo Crdem deve ser preenchido!"},
+        {"03/2024", "S", "", "31/03/2024", "", "O campo Periodo Inicial deve ser preenchido!"},
+        {"03/2024", "S", "01/03/2024", "", "", "O campo Periodo Final deve ser preenchido!"},
+        {"03/2024", "S", "01/03/2024", "31/03/2024", "5) or (1=1",
+         "Informe os códigos dos funcionários como números inteiros separados por vírgula."},
+        {"03/2024", "S", "01/03/2024", "31/03/2024", "5, 7.5",
+         "Informe os códigos dos funcionários como números inteiros separados por vírgula."},
+    };
+    for (const Case& c : cases) {
+        screen.competencia()->setText(c.competence);
+        screen.ordem()->blockSignals(true);
+        screen.ordem()->setCurrentIndex(screen.ordem()->findData(c.order));
+        screen.ordem()->blockSignals(false);
+        screen.periodoInicial()->setText(c.start);
+        screen.periodoFinal()->setText(c.end);
+        screen.funcionarios()->setText(c.employees);
+        dialogs.clear();
+        QTest::mouseClick(screen.button("Pesquisar"), Qt::LeftButton);
+        EXPECT_EQ(dialogs.last(), c.message);
+        EXPECT_FALSE(screen.button("Gerar Folhas")->isEnabled());
+        EXPECT_TRUE(screen.button("Fechar")->isEnabled());
+    }
+}
+
+TEST_F(GenerationTest, ListingFilters)
+{
+    struct Case {
+        const char* employees;
+        int exceptEmployees;
+        const char* departments;
+        int exceptDepartments;
+        const char* functions;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"", 0, "", 0, "", {"EVA", "FABIO", "GIL", "HELENA"}},
+        {"5, 7", 1, "", 0, "", {"FABIO", "HELENA"}},
+        {"5,7, ,", 0, "", 0, "", {"EVA", "GIL"}},
+        {"", 0, "01", 0, "", {"EVA", "GIL"}},
+        {"", 0, " 01, 02", 1, "", {}},
+        {"", 0, "", 0, "08", {"GIL", "HELENA"}},
+        {"", 0, "01' or '1'='1", 0, "", {}},  // a quote stays inside the value
+        {"9", 0, "", 0, "", {}},              // dismissed
+    };
+    for (const Case& c : cases) {
+        TfrmGerarFolha screen(dm, funcoes);
+        screen.show();
+        fill(screen, "03/2024", "S");
+        screen.funcionarios()->setText(c.employees);
+        screen.filtroFuncionarios()->setCurrentIndex(c.exceptEmployees);
+        screen.departamentos()->setText(c.departments);
+        screen.filtroDepartamentos()->setCurrentIndex(c.exceptDepartments);
+        screen.funcoes()->setText(c.functions);
+        dialogs.clear();
+        QTest::mouseClick(screen.button("Pesquisar"), Qt::LeftButton);
+        EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString() << " " << c.employees << "|" << c.departments;
+        EXPECT_EQ(names(screen), c.expected) << c.employees << "|" << c.departments << "|" << c.functions;
+        EXPECT_TRUE(screen.button("Gerar Folhas")->isEnabled());
+        EXPECT_FALSE(screen.button("Fechar")->isEnabled());
+    }
+}
+
+TEST_F(GenerationTest, QueryBindsEveryTypedList)
+{
+    month::TFiltrosGerarFolha f;
+    f.competence = "03/2024";
+    f.order = "S";
+    f.employees = "5, 7";
+    f.departments = "01";
+    f.functions = "'; drop table FOLHA; --";
+    const month::GenerationQuery q = month::TdmGerarFolha::BuildQuery(f, 1);
+    EXPECT_FALSE(q.sql.contains("drop"));
+    EXPECT_TRUE(q.sql.contains("and f.codigo_fu in (:FUNC0, :FUNC1)"));
+    EXPECT_TRUE(q.sql.contains("fl.empresa_fl = f.empresa_fu"));
+    EXPECT_EQ(q.params.value("FUNCAO0").toString(), "'; drop table FOLHA; --");
+}
+
+TEST_F(GenerationTest, ExistingSheetsAreGreenAndRegeneratedWithANewCode)
+{
+    addFixedEntry(5, 9001, nullptr, 1);
+    addFixedEntry(5, 5, "10.00", 3);
+    addSheet(40, 5, "03/2024", "S");
+    addLine(40, 1, 1, "1.00");
+    addLine(40, 2, 6, "2.00");
+    addSheet(41, 5, "03/2024", "S", 2);  // the other company's employee 5
+    addLine(41, 1, 1, "9.00");
+
+    TfrmGerarFolha screen(dm, funcoes);
+    screen.show();
+    fill(screen, "03/2024", "S");
+    screen.funcionarios()->setText("5, 6");
+    QTest::mouseClick(screen.button("Pesquisar"), Qt::LeftButton);
+    EXPECT_EQ(names(screen), QStringList({"FABIO"}));  // without existing sheets
+    QTest::mouseClick(screen.button("Cancelar"), Qt::LeftButton);
+    EXPECT_TRUE(screen.button("Pesquisar")->isEnabled());
+
+    screen.comFolha()->setChecked(true);
+    QTest::mouseClick(screen.button("Pesquisar"), Qt::LeftButton);
+    ASSERT_EQ(names(screen), QStringList({"EVA", "FABIO"}));
+    GenerationListModel* model = screen.model();
+    EXPECT_EQ(model->rows()[0].sheetCode, 40);
+    EXPECT_EQ(model->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(128, 255, 128));
+    EXPECT_FALSE(model->index(1, 1).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QTest::mouseClick(screen.button("Desm. Todos"), Qt::LeftButton);
+    EXPECT_FALSE(model->rows()[1].selected);
+    QTest::mouseClick(screen.button("Marcar Todos"), Qt::LeftButton);
+    EXPECT_TRUE(model->rows()[1].selected);
+
+    dialogs.answers = {false};
+    QTest::mouseClick(screen.button("Gerar Folhas"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.last(), "Existem Funcionários selecionados que já possuem a Folha de Pagamento gerada. Deseja "
+                              "gerar novamente essas Folhas de Pagamento?");
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(count("select count(*) from FOLHA"), 2);
+
+    dialogs.answers = {true};
+    QTest::mouseClick(screen.button("Gerar Folhas"), Qt::LeftButton);
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_TRUE(screen.button("Pesquisar")->isEnabled());
+    const int code = sheetOf(5, "03/2024", "S");
+    EXPECT_GT(code, 0);
+    EXPECT_NE(code, 40);
+    EXPECT_EQ(count("select count(*) from FOLHA where CODIGO_FL = 40"), 0);
+    EXPECT_TRUE(storedLines(40).isEmpty());
+    EXPECT_EQ(storedLines(code), QStringList({"1:1=2000.00", "2:5=30.00"}));
+    EXPECT_EQ(storedLines(41), QStringList({"1:1=9.00"}));  // the other company's sheet is untouched
+    const auto header = query("select SALARIO_BASE_FL, PERIODO_FIM_FL from FOLHA where CODIGO_FL = :C", {{"C", code}});
+    EXPECT_EQ(header.rows[0][0].toString(), "2000.00");
+    EXPECT_EQ(header.rows[0][1].toDate(), QDate(2024, 3, 31));
+    // FABIO had no fixed entries: a header without lines.
+    const int fabio = sheetOf(6, "03/2024", "S");
+    EXPECT_GT(fabio, 0);
+    EXPECT_TRUE(storedLines(fabio).isEmpty());
+    EXPECT_EQ(count("select count(*) from LOG where ARQUIVO_LG = 'FOLHA AUTOMATICA' and CHAVE_LG = '40' and "
+                    "CAMPO_LG = 'EXCLUIDO'"),
+              1);
+    EXPECT_EQ(count("select count(*) from LOG where ARQUIVO_LG = 'FOLHA AUTOMATICA' and CAMPO_LG = 'INSERIDO'"), 2);
+}
+
+TEST_F(GenerationTest, ThirteenthSheetWritesAZeroVacationLine)
+{
+    // Admitted after the 15th of December: no month of vacation in the year, 13th counts from admission.
+    addEmployee(20, "JOANA", "2400.00", QDate(2024, 12, 20));
+    month::TdmGerarFolha generator(dm, funcoes);
+    month::TFiltrosGerarFolha f;
+    f.competence = "12/2024";
+    f.order = "D";
+    f.periodStart = QDate(2024, 12, 1);
+    f.periodEnd = QDate(2024, 12, 31);
+    f.employees = "20";
+    const auto rows = generator.Search(f);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(generator.Generate(f, rows), 1);
+    const QStringList lines = storedLines(sheetOf(20, "12/2024", "D"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("1:80="));
+    EXPECT_EQ(lines[1], "2:81=0.00");
+    EXPECT_EQ(lines[2], "3:82=0.00");
+}
+
+TEST_F(GenerationTest, FailureKeepsThatEmployeesOldSheetAndTheEarlierOnes)
+{
+    for (int e : {5, 6, 7})
+        addFixedEntry(e, 9001, nullptr, 1);
+    addSheet(40, 6, "03/2024", "S");
+    addLine(40, 1, 1, "1.00");
+    ddl("create exception E_TESTE 'falha no funcionario 6'");
+    ddl("create trigger T_TESTE for LANCFOLHA before insert as begin if (exists(select 1 from FOLHA where "
+        "CODIGO_FL = new.CODFOLHA_LF and FUNCIONARIO_FL = 6)) then exception E_TESTE; end");
+
+    TfrmGerarFolha screen(dm, funcoes);
+    screen.show();
+    fill(screen, "03/2024", "S");
+    screen.funcionarios()->setText("5, 6, 7");
+    screen.comFolha()->setChecked(true);
+    QTest::mouseClick(screen.button("Pesquisar"), Qt::LeftButton);
+    ASSERT_EQ(names(screen), QStringList({"EVA", "FABIO", "GIL"}));
+    dialogs.answers = {true};
+    QTest::mouseClick(screen.button("Gerar Folhas"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.last().contains("falha no funcionario 6"));
+    EXPECT_GT(sheetOf(5, "03/2024", "S"), 0);
+    EXPECT_EQ(sheetOf(6, "03/2024", "S"), 40);  // old sheet as it was
+    EXPECT_EQ(storedLines(40), QStringList({"1:1=1.00"}));
+    EXPECT_EQ(sheetOf(7, "03/2024", "S"), 0);
+    EXPECT_EQ(names(screen), QStringList({"FABIO", "GIL"}));  // still in the list state
+    EXPECT_TRUE(screen.button("Gerar Folhas")->isEnabled());
+    EXPECT_EQ(count("select count(*) from LOG where CHAVE_LG = '40'"), 0);
+}
+
+TEST_F(GenerationTest, RunStopsBetweenEmployees)
+{
+    month::TdmGerarFolha generator(dm, funcoes);
+    month::TFiltrosGerarFolha f;
+    f.competence = "03/2024";
+    f.order = "S";
+    f.periodStart = QDate(2024, 3, 1);
+    f.periodEnd = QDate(2024, 3, 31);
+    const auto rows = generator.Search(f);
+    ASSERT_EQ(rows.size(), 4);
+    int progress = 0;
+    const int done = generator.Generate(f, rows, [&](int n) { progress = n; }, [&] { return progress == 2; });
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(progress, 2);
+    EXPECT_EQ(count("select count(*) from FOLHA"), 2);
+}
+
+}  // namespace
