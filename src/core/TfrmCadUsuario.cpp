@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/TfrmCadUsuarioSenha.h"
+#include "core/Widgets.h"
 #include "platform/firebird/Error.h"
 
 #include <QHBoxLayout>
@@ -28,11 +29,7 @@ TfrmCadUsuario::TfrmCadUsuario(const AppConfig& config, QWidget* parent)
     layout->addWidget(grid_, 1);
     auto* buttons = new QVBoxLayout;
     auto add = [&](const QString& caption, const QString& name, void (TfrmCadUsuario::*slot)()) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, slot);
+        connect(AddButton(buttons, this, caption, name), &QPushButton::clicked, this, slot);
     };
     add(QStringLiteral("Novo Usuario"), QStringLiteral("btnNovoUsuario"), &TfrmCadUsuario::newUser);
     add(QStringLiteral("Excluir Usuario"), QStringLiteral("btnExcluirUsuario"), &TfrmCadUsuario::deleteUser);

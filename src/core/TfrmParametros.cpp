@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/TdmPrinc.h"
+#include "core/Widgets.h"
 #include "platform/firebird/Error.h"
 
 #include <QCloseEvent>
@@ -37,11 +38,7 @@ TfrmParametros::TfrmParametros(TdmPrinc& dm, QWidget* parent) : TfrmBase(parent)
     layout->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
     auto add = [&](const QString& caption, const QString& name, auto slot) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, slot);
+        connect(AddButton(buttons, this, caption, name), &QPushButton::clicked, this, slot);
     };
     add(QStringLiteral("Adicionar"), QStringLiteral("btnAdicionar"), [this] { adicionar(); });
     add(QStringLiteral("Gravar"), QStringLiteral("btnGravar"), [this] { gravar(); });

@@ -1,6 +1,8 @@
 #include "core/Widgets.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 
@@ -17,6 +19,15 @@ QSortFilterProxyModel* SetUpReadOnlyGrid(QTableView* grid, QAbstractItemModel* m
     proxy->setSourceModel(model);
     grid->setModel(proxy);
     return proxy;
+}
+
+QPushButton* AddButton(QBoxLayout* row, QWidget* owner, const QString& caption, const QString& objectName)
+{
+    auto* button = new QPushButton(caption, owner);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    row->addWidget(button);
+    return button;
 }
 
 }  // namespace core

@@ -5,6 +5,8 @@
 #include <QValidator>
 
 class QAbstractItemModel;
+class QBoxLayout;
+class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
 class QWidget;
@@ -25,5 +27,9 @@ public:
 // A read-only grid that selects whole rows and sorts by a click on a column
 // title; the model is shown through a sorting proxy, which is returned.
 QSortFilterProxyModel* SetUpReadOnlyGrid(QTableView* grid, QAbstractItemModel* model, QWidget* owner);
+
+// A push button with its object name that Enter does not press by default
+// (Enter moves between fields), added to a button row.
+QPushButton* AddButton(QBoxLayout* row, QWidget* owner, const QString& caption, const QString& objectName);
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "month/TfrmGerarFolha.h"
 
+#include "core/Widgets.h"
 #include "core/BrFormat.h"
 #include "core/CalcError.h"
 #include "core/Dialogs.h"
@@ -118,10 +119,7 @@ TfrmGerarFolha::TfrmGerarFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoe
 
     auto* bar = new QHBoxLayout;
     auto add = [&](const QString& caption, const QString& name) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        bar->addWidget(b);
+        QPushButton* b = core::AddButton(bar, this, caption, name);
         buttons_ << b;
         return b;
     };

@@ -1,5 +1,6 @@
 #include "month/TfrmLancFolha.h"
 
+#include "core/Widgets.h"
 #include "core/BrFormat.h"
 #include "core/CalcError.h"
 #include "core/Dialogs.h"
@@ -155,10 +156,7 @@ TfrmLancFolha::TfrmLancFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoes,
 
     auto* bar = new QHBoxLayout;
     auto add = [&](const QString& caption, const QString& name) {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
-        bar->addWidget(button);
+        QPushButton* button = core::AddButton(bar, this, caption, name);
         buttons_ << button;
         return button;
     };
