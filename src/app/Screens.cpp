@@ -15,6 +15,7 @@
 #include "month/TfrmGerarFolha.h"
 #include "month/TfrmLancFolha.h"
 #include "payroll/TfrmTipoLanc.h"
+#include "payslip/TfrmImpRecibo.h"
 #include "reports/TfrmCadLayoutForm.h"
 
 #include <QCoreApplication>
@@ -35,8 +36,16 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     window.registerAction(QStringLiteral("Gerar Campo Calculado Temp"), [&window, &funcoes] {
         calculation::TfrmGerarCampoCalculado::Execute(QString(), funcoes.FieldVariables, &window);
     });
-    window.registerWindow(QStringLiteral("Lançamentos"),
-                          [&dm, &funcoes] { return new month::TfrmLancFolha(dm, funcoes); });
+    window.registerWindow(QStringLiteral("Emissão do Recibo"), [&dm] { return new payslip::TfrmImpRecibo(dm); });
+    window.registerWindow(QStringLiteral("Lançamentos"), [&window, &dm, &funcoes] {
+        auto* screen = new month::TfrmLancFolha(dm, funcoes);
+        // "Imprimir" prints the saved sheet through the payslip screen.
+        screen->setPayslipPrinter([&window](const month::PayslipRequest& request) {
+            if (auto* payslips = qobject_cast<payslip::TfrmImpRecibo*>(window.openWindow(QStringLiteral("Emissão do Recibo"))))
+                payslips->printSheet(request.competence, request.employee, request.order, request.dotMatrix);
+        });
+        return screen;
+    });
     window.registerWindow(QStringLiteral("Gerar Folha de Pagamento Automatica"),
                           [&dm, &funcoes] { return new month::TfrmGerarFolha(dm, funcoes); });
     window.registerWindow(QStringLiteral("Cadastro de Layout do Formulário"), [&dm] {

@@ -32,7 +32,7 @@ TEST(MenuScreens, EveryRegisteredCommandOpensItsWindow)
                                  "Tabelas Gerais",       "Funcionários",    "Tipos de Lançamentos",
                                  "Campo Calculado",      "Tabela Faixas INSS",
                                  "Cadastro de Layout do Formulário", "Lançamentos",
-                                 "Gerar Folha de Pagamento Automatica"};
+                                 "Gerar Folha de Pagamento Automatica", "Emissão do Recibo"};
     for (const QString& command : windows) {
         // Hidden commands report themselves disabled; the rest must be on.
         QAction* action = window.command(command);
