@@ -47,20 +47,20 @@ TfrmCadEmpresa::TfrmCadEmpresa(TdmPrinc& dm, QWidget* parent) : TfrmBase(parent)
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     int row = 0;
-    for (const FieldSpec& spec : kFields) {
-        const QString column = QString::fromLatin1(spec.column);
+    for (const FieldSpec& field : kFields) {
+        const QString column = QString::fromLatin1(field.column);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("edt") + column);
-        if (spec.mask)
-            edit->setInputMask(QString::fromLatin1(spec.mask));
+        if (field.mask)
+            edit->setInputMask(QString::fromLatin1(field.mask));
         else
-            edit->setMaxLength(spec.length);
+            edit->setMaxLength(field.length);
         if (column == QLatin1String("CODIGO_EM"))
             edit->setEnabled(false);
-        grid->addWidget(new QLabel(QString::fromUtf8(spec.label), this), row, 0);
+        grid->addWidget(new QLabel(QString::fromUtf8(field.label), this), row, 0);
         grid->addWidget(edit, row, 1);
         fields_.insert(column, edit);
-        binder_.bind(column, edit, spec.kind);
+        binder_.bind(column, edit, field.kind);
         ++row;
     }
     uf_ = new QComboBox(this);
