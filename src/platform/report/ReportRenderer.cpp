@@ -594,21 +594,24 @@ void ReportRenderer::resetAggregates(const Section& section, int fromLevel)
 
 void ReportRenderer::accumulate(const Section& section)
 {
-    for (auto& a : aggregators_) {
-        if (a->section != &section || a->detail)
-            continue;
-        ++a->count;
-        if (!a->argument)
-            continue;
-        const Value v = Expression::evaluateNode(*a->argument, *this);
-        if (v.isNull())
-            continue;
-        a->sum = ValueOps::add(a->sum, v);
-        if (a->min.isNull() || ValueOps::compare(v, a->min) < 0)
-            a->min = v;
-        if (a->max.isNull() || ValueOps::compare(v, a->max) > 0)
-            a->max = v;
-    }
+    for (auto& a : aggregators_)
+        if (a->section == &section && !a->detail)
+            accumulateRow(*a);
+}
+
+void ReportRenderer::accumulateRow(Aggregator& a)
+{
+    ++a.count;
+    if (!a.argument)
+        return;
+    const Value v = Expression::evaluateNode(*a.argument, *this);
+    if (v.isNull())
+        return;
+    a.sum = ValueOps::add(a.sum, v);
+    if (a.min.isNull() || ValueOps::compare(v, a.min) < 0)
+        a.min = v;
+    if (a.max.isNull() || ValueOps::compare(v, a.max) > 0)
+        a.max = v;
 }
 
 void ReportRenderer::renderSection(const Section& section)
@@ -714,21 +717,9 @@ void ReportRenderer::renderDetails(const Section& section, const DataSource* mas
         for (int r : rows) {
             frames_.back().row = r;
             placeBand(*detail);
-            for (auto& a : aggregators_) {
-                if (a->detail != detail.get())
-                    continue;
-                ++a->count;
-                if (!a->argument)
-                    continue;
-                const Value v = Expression::evaluateNode(*a->argument, *this);
-                if (v.isNull())
-                    continue;
-                a->sum = ValueOps::add(a->sum, v);
-                if (a->min.isNull() || ValueOps::compare(v, a->min) < 0)
-                    a->min = v;
-                if (a->max.isNull() || ValueOps::compare(v, a->max) > 0)
-                    a->max = v;
-            }
+            for (auto& a : aggregators_)
+                if (a->detail == detail.get())
+                    accumulateRow(*a);
         }
         if (!rows.empty())
             frames_.back().row = rows.back();

@@ -61,6 +61,8 @@ private:
     void renderSection(const Section& section);
     void renderDetails(const Section& section, const DataSource* masterSource, int masterRow);
     void accumulate(const Section& section);
+    // Counts the current row into one aggregate (sum, minimum, maximum).
+    void accumulateRow(Aggregator& aggregator);
     void resetAggregates(const Section& section, int fromLevel);
     double contentBottom() const;
     [[noreturn]] void fail(const QString& what) const;
