@@ -43,4 +43,19 @@ sleep 0.7
 xdotool mousemove 120 32 click 1
 sleep 2
 import -window root "$out/main-window.png"
+
+# Fechar the company register, then Cadastros > Funcionários.
+xdotool key Escape
+xdotool mousemove 103 9 click 1
+sleep 0.7
+xdotool mousemove 120 55 click 1
+sleep 2
+import -window root "$out/employees.png"
+
+# Folha > Lançamentos.
+xdotool mousemove 163 9 click 1
+sleep 0.7
+xdotool mousemove 190 32 click 1
+sleep 2
+import -window root "$out/entries.png"
 echo "Telas salvas em $out/"
