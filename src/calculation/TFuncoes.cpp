@@ -156,6 +156,22 @@ CalcResult TFuncoes::result(int type) const
     return r;
 }
 
+CalcResult TFuncoes::creditLine(int type, double amount) const
+{
+    CalcResult r = result(type);
+    r.quantity = Currency::fromInt(1);
+    r.credit = money(RoundTo2(amount));
+    return r;
+}
+
+CalcResult TFuncoes::debitLine(int type, double amount) const
+{
+    CalcResult r = result(type);
+    r.quantity = Currency::fromInt(1);
+    r.debit = money(RoundTo2(amount));
+    return r;
+}
+
 CalcResult TFuncoes::CalcSalary() const
 {
     CalcResult r = result(1);
@@ -284,10 +300,7 @@ CalcResult TFuncoes::CalcFamilyWage2() { return familyWage(9, QStringLiteral("SA
 
 CalcResult TFuncoes::CalcPaidRest() const
 {
-    CalcResult r = result(10);
-    r.quantity = Currency::fromInt(1);
-    r.credit = money(RoundTo2(ctx_.DailyRateWithTriennium));
-    return r;
+    return creditLine(10, ctx_.DailyRateWithTriennium);
 }
 
 namespace {
@@ -373,10 +386,7 @@ CalcResult TFuncoes::CalcNightBonus() const
 
 CalcResult TFuncoes::CalcSaturdayHolidayOvertime() const
 {
-    CalcResult r = result(900);
-    r.quantity = Currency::fromInt(1);
-    r.credit = money(RoundTo2(ctx_.DailySalary * 2));
-    return r;
+    return creditLine(900, ctx_.DailySalary * 2);
 }
 
 CalcResult TFuncoes::customOvertime(int type, const QString& parameter)
@@ -399,16 +409,10 @@ CalcResult TFuncoes::CalcAnnualBonus() const
 {
     const QDate admissionMonth(ctx_.AdmissionDate.year(), ctx_.AdmissionDate.month(), 1);
     if (ctx_.PeriodStart >= admissionMonth.addYears(4)) {
-        CalcResult r = result(905);
-        r.quantity = Currency::fromInt(1);
-        r.credit = money(RoundTo2(ctx_.PeriodSalary * 5 / 100));
-        return r;
+        return creditLine(905, ctx_.PeriodSalary * 5 / 100);
     }
     if (ctx_.PeriodStart >= admissionMonth.addYears(2)) {
-        CalcResult r = result(904);
-        r.quantity = Currency::fromInt(1);
-        r.credit = money(RoundTo2(ctx_.PeriodSalary * 3 / 100));
-        return r;
+        return creditLine(904, ctx_.PeriodSalary * 3 / 100);
     }
     return result(0);
 }
@@ -465,10 +469,7 @@ CalcResult TFuncoes::CalcTrienniumAdvance(int employee)
 
 CalcResult TFuncoes::CalcHourAbsence() const
 {
-    CalcResult r = result(907);
-    r.quantity = Currency::fromInt(1);
-    r.debit = money(RoundTo2(ctx_.HourlyRate));
-    return r;
+    return debitLine(907, ctx_.HourlyRate);
 }
 
 CalcResult TFuncoes::CalcThirteenthAdvanceDiscount() const
@@ -482,18 +483,12 @@ CalcResult TFuncoes::CalcThirteenthAdvanceDiscount() const
 
 CalcResult TFuncoes::CalcHourAbsence50() const
 {
-    CalcResult r = result(910);
-    r.quantity = Currency::fromInt(1);
-    r.debit = money(RoundTo2(ctx_.Rate50));
-    return r;
+    return debitLine(910, ctx_.Rate50);
 }
 
 CalcResult TFuncoes::CalcPaidRestDiscount() const
 {
-    CalcResult r = result(911);
-    r.quantity = Currency::fromInt(1);
-    r.debit = money(RoundTo2(ctx_.DailyRateWithTriennium));
-    return r;
+    return debitLine(911, ctx_.DailyRateWithTriennium);
 }
 
 CalcResult TFuncoes::lineRepay(int employee, int year, int type, int resultType)
@@ -513,10 +508,7 @@ CalcResult TFuncoes::CalcHazardAdvanceRepay(int employee, int year) { return lin
 
 CalcResult TFuncoes::CalcHazard() const
 {
-    CalcResult r = result(916);
-    r.quantity = Currency::fromInt(1);
-    r.credit = money(RoundTo2(ctx_.OvertimeBase * 30 / 100));
-    return r;
+    return creditLine(916, ctx_.OvertimeBase * 30 / 100);
 }
 
 CalcResult TFuncoes::CalcHazardAdvance() const

@@ -160,6 +160,9 @@ public:
 
 private:
     core::CalcResult result(int type) const;
+    // A line of quantity 1 whose amount is rounded to two decimals.
+    core::CalcResult creditLine(int type, double amount) const;
+    core::CalcResult debitLine(int type, double amount) const;
     core::CalcResult customOvertime(int type, const QString& parameter);
     core::CalcResult familyWage(int type, const QString& parameter);
     core::CalcResult lineRepay(int employee, int year, int type, int resultType);
