@@ -8,6 +8,7 @@
 #include "core/Rounding.h"
 #include "core/TdmPrinc.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace calculation {
@@ -146,6 +147,21 @@ void TFuncoes::PrepareContext(int employee, const QDate& start, const QDate& end
         if (yearStart.day() > 15)
             --ctx_.MonthsThirteenth;
     }
+
+    // Counts never go below zero: an admission after the 15th leaves no
+    // advance days, one late in the month no month of the 13th or vacation.
+    ctx_.DaysToFifteenth = std::max(ctx_.DaysToFifteenth, 0);
+    ctx_.MonthsInYear = std::max(ctx_.MonthsInYear, 0);
+    ctx_.MonthsThirteenth = std::max(ctx_.MonthsThirteenth, 0);
+    // A period that ends before the admission pays nothing.
+    ctx_.BeforeAdmission = ctx_.AdmissionDate > end;
+    if (ctx_.BeforeAdmission) {
+        ctx_.DaysWorked = 0;
+        ctx_.PeriodSalary = 0;
+        ctx_.DaysToFifteenth = 0;
+        ctx_.MonthsInYear = 0;
+        ctx_.MonthsThirteenth = 0;
+    }
 }
 
 CalcResult TFuncoes::result(int type) const
@@ -189,6 +205,8 @@ CalcResult TFuncoes::CalcAdvance() const
 CalcResult TFuncoes::CalcAdvancePercent() const
 {
     CalcResult r = result(2);
+    if (ctx_.BeforeAdmission)
+        return r;
     if (ctx_.AdvancePercent <= 0) {
         core::Dialogs::Information(advancePercentMessage());
         return r;
@@ -213,6 +231,8 @@ CalcResult TFuncoes::CalcAdvanceDiscountPercent(int employee, const QString& com
     if (validate && !HasAdvanceSheet(employee, competence))
         return result(0);
     CalcResult r = result(3);
+    if (ctx_.BeforeAdmission)
+        return r;
     if (ctx_.AdvancePercent <= 0) {
         core::Dialogs::Information(advancePercentMessage());
         return r;
@@ -272,6 +292,8 @@ double TFuncoes::InssTableProgressive(double base)
 CalcResult TFuncoes::CalcInssTable()
 {
     CalcResult r = result(7);
+    if (ctx_.BeforeAdmission)
+        return r;
     r.debit = money(InssTableSingleRate(InssBase()));
     return r;
 }
@@ -279,6 +301,8 @@ CalcResult TFuncoes::CalcInssTable()
 CalcResult TFuncoes::CalcInssReform()
 {
     CalcResult r = result(7);
+    if (ctx_.BeforeAdmission)
+        return r;
     r.debit = money(InssTableProgressive(InssBase()));
     return r;
 }

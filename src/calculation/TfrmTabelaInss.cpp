@@ -68,7 +68,7 @@ TfrmTabelaInss::TfrmTabelaInss(const core::AppConfig& config, QWidget* parent)
     connect(model_.get(), &QAbstractItemModel::dataChanged, this, [this] { store(); });
     connect(inserir_, &QPushButton::clicked, this, &TfrmTabelaInss::insertRow);
     connect(excluir_, &QPushButton::clicked, this, &TfrmTabelaInss::deleteRow);
-    connect(fechar_, &QPushButton::clicked, this, &QWidget::close);
+    connect(fechar_, &QPushButton::clicked, this, &core::TfrmBase::closeWindow);
     resize(480, 320);
 }
 

@@ -55,7 +55,8 @@ TEST_F(FuncoesTest, PeriodAndDays)
         {"admission inside the period", "S", 2, {2023, 3, 1}, {2023, 3, 31}, {2023, 3, 20}, 12, 31, 1200.0, 0, 0},
         {"admission in the year, December", "S", 2, {2023, 12, 1}, {2023, 12, 31}, {2023, 12, 1}, 31, 31, 3100.0, 9,
          9},
-        {"admission after the period", "S", 2, {2023, 1, 1}, {2023, 1, 31}, {2023, 1, 1}, 31, 31, 3100.0, -2, -2},
+        // Nothing is earned before the admission: no days, no months.
+        {"admission after the period", "S", 2, {2023, 1, 1}, {2023, 1, 31}, {2023, 1, 1}, 0, 31, 0.0, 0, 0},
     };
     for (const auto& c : cases) {
         setParam("CONSIDERAR_DIAS_MES_CALC", c.thirtyDayParam);
@@ -76,6 +77,52 @@ TEST_F(FuncoesTest, PeriodAndDays)
     EXPECT_DOUBLE_EQ(funcoes.context().DailySalary, 3000.0 / 31);
     EXPECT_EQ(funcoes.context().DaysToFifteenth, 15);
     EXPECT_EQ(funcoes.context().AdmissionDate, QDate(2020, 1, 10));
+}
+
+TEST_F(FuncoesTest, NothingIsProposedBeforeTheAdmission)
+{
+    core::DialogRecorder dialogs;
+    addEmployee(1, QDate(2023, 3, 20), "3100.00");
+    setParam("ADIANTAMENTO", "40");
+    setParam("INSS", "8");
+    struct Case {
+        const char* what;
+        QDate start, end;
+        bool salaryPaid;
+    };
+    for (const Case& c : {Case{"period ends before the admission", {2023, 2, 1}, {2023, 2, 28}, false},
+                          Case{"admission after the 15th: no advance days", {2023, 3, 1}, {2023, 3, 31}, true}}) {
+        funcoes.PrepareContext(1, c.start, c.end);
+        EXPECT_EQ(funcoes.context().DaysToFifteenth, 0) << c.what;
+        EXPECT_GE(funcoes.context().MonthsInYear, 0) << c.what;
+        EXPECT_GE(funcoes.context().MonthsThirteenth, 0) << c.what;
+        EXPECT_EQ(funcoes.CalcAdvance().credit, Currency()) << c.what;
+        EXPECT_EQ(funcoes.CalcAdvanceDiscount(1, "03/2023").debit, Currency()) << c.what;
+        EXPECT_EQ(funcoes.CalcSalary().credit > Currency(), c.salaryPaid) << c.what;
+        if (c.salaryPaid)
+            continue;
+        const struct {
+            const char* name;
+            CalcResult result;
+        } nothing[] = {
+            {"salary", funcoes.CalcSalary()},
+            {"advance (%)", funcoes.CalcAdvancePercent()},
+            {"advance discount (%)", funcoes.CalcAdvanceDiscountPercent(1, "02/2023")},
+            {"INSS", funcoes.CalcInssPercent()},
+            {"INSS table", funcoes.CalcInssTable()},
+            {"INSS reform", funcoes.CalcInssReform()},
+            {"13th", funcoes.CalcThirteenth()},
+            {"13th advance", funcoes.CalcThirteenthAdvance()},
+            {"vacation", funcoes.CalcVacation()},
+            {"vacation third", funcoes.CalcVacationThird()},
+        };
+        for (const auto& n : nothing) {
+            EXPECT_EQ(n.result.credit, Currency()) << c.what << ": " << n.name;
+            EXPECT_EQ(n.result.debit, Currency()) << c.what << ": " << n.name;
+            EXPECT_FALSE(n.result.quantity < Currency()) << c.what << ": " << n.name;
+        }
+    }
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
 }
 
 TEST_F(FuncoesTest, CalculationsOfASalarySheet)
