@@ -1,4 +1,7 @@
-// Command-line administration: creating databases and adding operators.
+// Command-line administration: creating databases and adding operators,
+// and the month's generation and payslips without windows.
+
+#include "app/MonthCommands.h"
 
 #include "core/AppConfig.h"
 #include "core/DatabaseInstaller.h"
@@ -7,6 +10,7 @@
 #include "platform/firebird/Error.h"
 #include "platform/firebird/SqlScript.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
@@ -15,6 +19,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -27,7 +32,8 @@ int usage()
     err << "Uso:\n"
            "  folha-admin create-database PRINCIPAL.fdb ACESSO.fdb\n"
            "  folha-admin add-user NOME [--access ENDERECO]   (senha lida da entrada padrão)\n"
-           "  folha-admin load-demo PRINCIPAL.fdb\n";
+           "  folha-admin load-demo PRINCIPAL.fdb\n"
+        << app::monthCommandsUsage();
     err.flush();
     return 2;
 }
@@ -106,9 +112,19 @@ int loadDemo(const QString& mainPath)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // The payslips are painted into a PDF, which needs the GUI side of Qt
+    // but never a screen.
+    const bool paints = argc > 1 && QByteArray(argv[1]) == "payslips";
+    if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application =
+        paints ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
     try {
+        if (!args.isEmpty() && args[0] == QLatin1String("generate"))
+            return app::runGenerate(args, out, err);
+        if (paints)
+            return app::runPayslips(args, out, err);
         if (args.size() == 3 && args[0] == QLatin1String("create-database"))
             return createDatabase(args[1], args[2]);
         if ((args.size() == 2 || (args.size() == 4 && args[2] == QLatin1String("--access")))

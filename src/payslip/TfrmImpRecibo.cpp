@@ -32,7 +32,6 @@ namespace {
 
 const QString kNothingToPrint = QStringLiteral("Nenhum recibo encontrado para os filtros informados.");
 const QString kInvalidLayout = QStringLiteral("Arquivo de layout inválido!");
-const QString kReportTitle = QStringLiteral("RECIBO DE PAGAMENTO");
 
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
@@ -317,11 +316,7 @@ void TfrmImpRecibo::imprimirLaser()
             return;
         }
         reports::TdmFastReport report(dm_, reportUi_, this);
-        report.setDataSet(&pages->pages());
-        report.setTitle(kReportTitle);
-        report.setScreenKey(TdmImpRecibo::kScreenKey);
-        const PayslipReportPages* source = pages.get();
-        report.addNestedList(PayslipReportPages::kLinesList, [source](int row) { return source->lines(row); });
+        TdmImpRecibo::feedReport(report, *pages);
         report.Print();
     } catch (const std::exception& e) {
         core::Dialogs::ShowError(errorText(e), this);
