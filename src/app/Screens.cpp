@@ -17,6 +17,8 @@
 #include "payroll/TfrmTipoLanc.h"
 #include "payslip/TfrmImpRecibo.h"
 #include "reports/TfrmCadLayoutForm.h"
+#include "termination/TfrmRescisao.h"
+#include "termination/TfrmTipoLancRescisao.h"
 
 #include <QCoreApplication>
 
@@ -53,6 +55,9 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     });
     window.registerWindow(QStringLiteral("Tabela Faixas INSS"),
                           [config] { return new calculation::TfrmTabelaInss(config); });
+    window.registerWindow(QStringLiteral("Rescisão Contratual"), [&dm] { return new termination::TfrmRescisao(dm); });
+    window.registerWindow(QStringLiteral("Tipo de Lançamentos da Rescisão"),
+                          [&dm] { return new termination::TfrmTipoLancRescisao(dm); });
 }
 
 }  // namespace app
