@@ -105,7 +105,7 @@ void TdmHoraExtra::DeleteOvertime()
 void TdmHoraExtra::SaveOvertime()
 {
     using payroll::RuleError;
-    if (!records_.isActive() || records_.isEmpty())
+    if (!records_.isActive() || (records_.isEmpty() && !editing()))
         return;
     if (records_.value(QStringLiteral("FUNCIONARIO_HE")).toInt() == 0)
         throw RuleError(QStringLiteral("O campo Funcionário deve ser preenchido!"), QStringLiteral("FUNCIONARIO_HE"));

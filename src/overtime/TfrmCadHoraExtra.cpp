@@ -141,12 +141,14 @@ TfrmCadHoraExtra::TfrmCadHoraExtra(core::TdmPrinc& dm, QWidget* parent)
     connect(credito_, &QLineEdit::editingFinished, this, [this] { hoursLeft(credito_); });
     connect(debito_, &QLineEdit::editingFinished, this, [this] { hoursLeft(debito_); });
     connect(obs_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (data_.editing())
+        if (inEdit())
             data_.setNote(text);
     });
     setBrowse();
     resize(640, 360);
 }
+
+bool TfrmCadHoraExtra::inEdit() const { return buttons_->state() != core::RegisterButtonBar::State::Browse; }
 
 void TfrmCadHoraExtra::setBrowse()
 {
@@ -176,7 +178,8 @@ void TfrmCadHoraExtra::clearFields()
 void TfrmCadHoraExtra::showValue()
 {
     const core::RecordSet& r = data_.records();
-    valor_->setText(r.isActive() && !r.isEmpty() ? core::BrFormat::money(r.value(QStringLiteral("VALOR_HE"))) : QString());
+    const bool any = r.isActive() && (!r.isEmpty() || data_.editing());
+    valor_->setText(any ? core::BrFormat::money(r.value(QStringLiteral("VALOR_HE"))) : QString());
 }
 
 void TfrmCadHoraExtra::showRecord()
@@ -242,7 +245,7 @@ void TfrmCadHoraExtra::alterar()
 
 bool TfrmCadHoraExtra::gravar()
 {
-    if (!data_.editing())
+    if (buttons_->state() == core::RegisterButtonBar::State::Browse)
         return false;
     try {
         // The boxes as they stand now, also when a field was not left.
@@ -318,7 +321,7 @@ void TfrmCadHoraExtra::loadChoice(int employee, int percentage, const QDate& dat
 
 void TfrmCadHoraExtra::employeeLeft()
 {
-    if (loading_ || !data_.editing() || buttons_->state() != core::RegisterButtonBar::State::Insert)
+    if (loading_ || buttons_->state() != core::RegisterButtonBar::State::Insert)
         return;
     const int code = funcionario_->text().toInt();
     try {
@@ -344,7 +347,7 @@ void TfrmCadHoraExtra::employeeLeft()
 
 void TfrmCadHoraExtra::dateLeft()
 {
-    if (loading_ || !data_.editing() || buttons_->state() != core::RegisterButtonBar::State::Insert)
+    if (loading_ || buttons_->state() != core::RegisterButtonBar::State::Insert)
         return;
     const QDate date = core::BrFormat::parseDate(data_he_->text());
     try {
@@ -361,7 +364,7 @@ void TfrmCadHoraExtra::dateLeft()
 
 void TfrmCadHoraExtra::percentageLeft()
 {
-    if (loading_ || !data_.editing() || buttons_->state() != core::RegisterButtonBar::State::Insert)
+    if (loading_ || buttons_->state() != core::RegisterButtonBar::State::Insert)
         return;
     try {
         if (percentual_->text().trimmed().isEmpty())
@@ -404,7 +407,7 @@ void TfrmCadHoraExtra::computePeriod()
     const bool credit = tipo_->currentIndex() != 1;
     (credit ? credito_ : debito_)->setText(text);
     (credit ? debito_ : credito_)->clear();
-    if (!data_.editing())
+    if (!inEdit())
         return;
     try {
         const qint64 seconds = calculation::TextToSeconds(text + QStringLiteral(":00"));
@@ -423,7 +426,7 @@ void TfrmCadHoraExtra::computePeriod()
 
 void TfrmCadHoraExtra::hoursLeft(QLineEdit* box)
 {
-    if (loading_ || !data_.editing())
+    if (loading_ || !inEdit())
         return;
     const bool credit = box == credito_;
     try {
@@ -444,7 +447,7 @@ void TfrmCadHoraExtra::hoursLeft(QLineEdit* box)
 
 void TfrmCadHoraExtra::closeEvent(QCloseEvent* event)
 {
-    if (data_.editing()
+    if (inEdit()
         && !core::Dialogs::Confirm(QStringLiteral("As alterações não foram gravadas. Deseja sair sem gravar?"), this,
                                    true)) {
         event->ignore();

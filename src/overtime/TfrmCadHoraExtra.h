@@ -54,6 +54,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool inEdit() const;
     void setBrowse();
     void setEditing(bool keyEditable);
     void showRecord();
