@@ -14,6 +14,12 @@
 #include "employees/TfrmCadFunc.h"
 #include "month/TfrmGerarFolha.h"
 #include "month/TfrmLancFolha.h"
+#include "overtime/TfrmCadHoraExtra.h"
+#include "overtime/TfrmCadHoraExtraLote.h"
+#include "overtime/TfrmPagtoHoraExtra.h"
+#include "overtime/TfrmPagtoHoraExtraLote.h"
+#include "overtime/TfrmReciboHoraExtra.h"
+#include "overtime/TfrmRelHoraExtra.h"
 #include "payroll/TfrmTipoLanc.h"
 #include "payslip/TfrmImpRecibo.h"
 #include "reports/TfrmCadLayoutForm.h"
@@ -58,6 +64,19 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     window.registerWindow(QStringLiteral("Rescisão Contratual"), [&dm] { return new termination::TfrmRescisao(dm); });
     window.registerWindow(QStringLiteral("Tipo de Lançamentos da Rescisão"),
                           [&dm] { return new termination::TfrmTipoLancRescisao(dm); });
+    // Hora Extra
+    window.registerWindow(QStringLiteral("Cadastro"), [&dm] { return new overtime::TfrmCadHoraExtra(dm); });
+    window.registerWindow(QStringLiteral("Cadastro em Lote"), [&dm] { return new overtime::TfrmCadHoraExtraLote(dm); });
+    window.registerWindow(QStringLiteral("Pagamento"),
+                          [&dm, &funcoes] { return new overtime::TfrmPagtoHoraExtra(dm, funcoes); });
+    window.registerWindow(QStringLiteral("Pagamento em Lote"),
+                          [&dm, &funcoes] { return new overtime::TfrmPagtoHoraExtraLote(dm, funcoes); });
+    window.registerWindow(QStringLiteral("Listagem das Horas Extras"), [&dm] {
+        return new overtime::TfrmRelHoraExtra(dm, QCoreApplication::applicationDirPath());
+    });
+    window.registerWindow(QStringLiteral("Recibo Hora Extra"), [&dm] {
+        return new overtime::TfrmReciboHoraExtra(dm, QCoreApplication::applicationDirPath());
+    });
 }
 
 }  // namespace app
