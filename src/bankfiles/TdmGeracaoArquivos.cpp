@@ -336,34 +336,22 @@ RemittanceResult TdmGeracaoArquivos::Generate(int accountId, const QString& orde
         else
             name = QStringLiteral("FP") + today.toString(QStringLiteral("ddMM")) + QString::number(digit)
                    + (testMode ? QStringLiteral(".TST") : QStringLiteral(".REM"));
-        if (!QDir(folder).exists())
-            throw RemittanceError(QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(folder)));
-        const QString target = QDir(folder).filePath(name);
-        if (QFileInfo::exists(target) && !(confirmOverwrite_ && confirmOverwrite_(target)))
-            throw RemittanceError(QStringLiteral("O arquivo %1 já existe e não foi substituído.")
-                                      .arg(QDir::toNativeSeparators(target)));
-        const QString temporary =
-            QDir(folder).filePath(QStringLiteral(".") + name + QLatin1Char('.')
-                                  + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp"));
-
         // Identifiers drawn by COD_FUNC, per sheet.
         QHash<int, qint64> transactionIds;
         fb::Statement drawId(c, tx, QStringLiteral("select ID from PROC_COD_TRANSACAO"));
         ctx.drawTransactionId = [&] { return drawId.run(tx).scalar(0).toInt(); };
 
         qint64 total = 0;
+        QHash<int, QString> cpfs;
+        QByteArrayList records;
         if (bank == kBank341) {
-            QHash<int, QString> cpfs;
             const int iCpf = er.columnIndex(QStringLiteral("CPF_FU"));
             for (const SheetRow& s : ticked) {
                 if (const auto it = employeeRow.constFind(s.employee); it != employeeRow.constEnd())
                     cpfs.insert(s.employee, er.rows[*it][size_t(iCpf)].toString());
                 total += s.cents;
             }
-            files.set(temporary);
-            WriteRemittanceSpreadsheet(temporary, ticked, cpfs, order);
         } else {
-            QByteArrayList records;
             auto build = [&](const QString& s) {
                 const LayoutSection& section = sections[s];
                 ctx.section = s;
@@ -423,27 +411,9 @@ RemittanceResult TdmGeracaoArquivos::Generate(int accountId, const QString& orde
                 build(QStringLiteral("TL"));
             }
             total = ctx.totalCents;
-
-            files.set(temporary);
-            QFile out(temporary);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw RemittanceError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                          .arg(QDir::toNativeSeparators(temporary), out.errorString()));
-            QByteArray bytes;
-            bytes.reserve(qsizetype(records.size()) * (RecordLength(sections[QStringLiteral("HA")]) + 2));
-            for (const QByteArray& r : records) {
-                bytes += r;
-                bytes += "\r\n";
-            }
-            if (out.write(bytes) != bytes.size() || !out.flush())
-                throw RemittanceError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                          .arg(QDir::toNativeSeparators(temporary), out.errorString()));
-            out.close();
         }
-        if (stageHook_)
-            stageHook_(QStringLiteral("file-written"));
 
-        // Marks: only sheets still unpaid, each exactly once.
+        // Marks: the sheets must still be unpaid.
         fb::Statement mark(c, tx,
                            QStringLiteral("update folha f set f.remessa_fl = :remessa where f.codigo_fl = :codigo "
                                           "and f.empresa_fl = :empresa and f.remessa_fl is null"));
@@ -469,6 +439,41 @@ RemittanceResult TdmGeracaoArquivos::Generate(int accountId, const QString& orde
             throw RemittanceError(QStringLiteral("As folhas abaixo já foram enviadas em outra remessa; pesquise "
                                                  "novamente:\n%1")
                                       .arg(alreadySent.join(u'\n')));
+
+        // The file: written beside its place, renamed into it only when complete.
+        if (!QDir(folder).exists())
+            throw RemittanceError(QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(folder)));
+        const QString target = QDir(folder).filePath(name);
+        if (QFileInfo::exists(target) && !(confirmOverwrite_ && confirmOverwrite_(target)))
+            throw RemittanceError(QStringLiteral("O arquivo %1 já existe e não foi substituído.")
+                                      .arg(QDir::toNativeSeparators(target)));
+        const QString temporary =
+            QDir(folder).filePath(QStringLiteral(".") + name + QLatin1Char('.')
+                                  + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp"));
+
+        if (bank == kBank341) {
+            files.set(temporary);
+            WriteRemittanceSpreadsheet(temporary, ticked, cpfs, order);
+        } else {
+            files.set(temporary);
+            QFile out(temporary);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                throw RemittanceError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                          .arg(QDir::toNativeSeparators(temporary), out.errorString()));
+            QByteArray bytes;
+            bytes.reserve(qsizetype(records.size()) * (RecordLength(sections[QStringLiteral("HA")]) + 2));
+            for (const QByteArray& r : records) {
+                bytes += r;
+                bytes += "\r\n";
+            }
+            if (out.write(bytes) != bytes.size() || !out.flush())
+                throw RemittanceError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                          .arg(QDir::toNativeSeparators(temporary), out.errorString()));
+            out.close();
+        }
+        if (stageHook_)
+            stageHook_(QStringLiteral("file-written"));
+
         fb::Statement advance(c, tx,
                               QStringLiteral("update conta_banco c set c.numseqarquivo_cb = :num, "
                                              "c.datageracaoultimoarquivo_cb = :data, c.lote_cb = "
