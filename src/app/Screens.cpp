@@ -1,5 +1,9 @@
 #include "app/Screens.h"
 
+#include "bankfiles/TfrmCadContaBanco.h"
+#include "bankfiles/TfrmCadLayout.h"
+#include "bankfiles/TfrmCancelarRemessa.h"
+#include "bankfiles/TfrmGeracaoArquivos.h"
 #include "calculation/TFuncoes.h"
 #include "calculation/TfrmCadCampoCalculado.h"
 #include "calculation/TfrmGerarCampoCalculado.h"
@@ -77,6 +81,13 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     window.registerWindow(QStringLiteral("Recibo Hora Extra"), [&dm] {
         return new overtime::TfrmReciboHoraExtra(dm, QCoreApplication::applicationDirPath());
     });
+    // Folha Escritural: bank accounts, layouts, remittance files and their cancellation.
+    window.registerWindow(QStringLiteral("Cadastro Conta Banco"), [&dm] { return new bankfiles::TfrmCadContaBanco(dm); });
+    window.registerWindow(QStringLiteral("Cadastro Layout Bancário"), [&dm] { return new bankfiles::TfrmCadLayout(dm); });
+    window.registerWindow(QStringLiteral("Geração de Arquivos"), [&dm] {
+        return new bankfiles::TfrmGeracaoArquivos(dm, QCoreApplication::applicationDirPath());
+    });
+    window.registerWindow(QStringLiteral("Cancelar Remessa"), [&dm] { return new bankfiles::TfrmCancelarRemessa(dm); });
 }
 
 }  // namespace app
