@@ -38,7 +38,12 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
                      calculation::TFuncoes& funcoes)
 {
     window.registerWindow(QStringLiteral("Cadastro de Usuários"), [config] { return new core::TfrmCadUsuario(config); });
-    window.registerWindow(QStringLiteral("Empresas"), [&dm] { return new core::TfrmCadEmpresa(dm); });
+    window.registerWindow(QStringLiteral("Empresas"), [&window, &dm] {
+        auto* screen = new core::TfrmCadEmpresa(dm);
+        QObject::connect(screen, &core::TfrmCadEmpresa::currentCompanyDeleted, &window,
+                         &core::TfrmPrincipal::chooseCompany, Qt::QueuedConnection);
+        return screen;
+    });
     window.registerWindow(QStringLiteral("Parametros do Sistema"), [&dm] { return new core::TfrmParametros(dm); });
     window.registerWindow(QStringLiteral("Tabelas Gerais"), [&dm] { return new core::TfrmCadTabelas(dm); });
     window.registerWindow(QStringLiteral("Funcionários"), [&dm] { return new employees::TfrmCadFunc(dm); });

@@ -4,12 +4,14 @@
 #include "core/TdmPrinc.h"
 #include "core/TfrmPesquisa.h"
 #include "platform/firebird/Error.h"
+#include "platform/firebird/Transaction.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace core {
@@ -29,14 +31,25 @@ const FieldSpec kFields[] = {
     {"NOME_EM", "Nome", 40, nullptr, FieldBinder::Kind::Text},
     {"CNPJ_EM", "CNPJ", 14, nullptr, FieldBinder::Kind::Digits},
     {"INSC_EM", "Inscrição", 15, nullptr, FieldBinder::Kind::Text},
-    {"FONE_EM", "Fone", 0, "(99)0000-0000;_", FieldBinder::Kind::Digits},
+    {"FONE_EM", "Fone", 20, nullptr, FieldBinder::Kind::Digits},
     {"ENDERECO_EM", "Endereço", 40, nullptr, FieldBinder::Kind::Text},
     {"NUMERO_EM", "Número", 10, nullptr, FieldBinder::Kind::Text},
     {"COMPLEMENTO_EM", "Compl.", 15, nullptr, FieldBinder::Kind::Text},
     {"BAIRRO_EM", "Bairro", 30, nullptr, FieldBinder::Kind::Text},
     {"CIDADE_EM", "Cidade", 30, nullptr, FieldBinder::Kind::Text},
-    {"CEP_EM", "CEP", 0, "00000-999;_", FieldBinder::Kind::Digits},
+    {"CEP_EM", "CEP", 0, "00000-000;_", FieldBinder::Kind::Digits},
 };
+
+// Telephone with area code: 10 digits (landline) or 11 (mobile), shown as
+// (99)9999-9999 or (99)99999-9999 and stored as digits.
+QString phoneText(const QString& digits)
+{
+    if (digits.size() == 10)
+        return QStringLiteral("(%1)%2-%3").arg(digits.left(2), digits.mid(2, 4), digits.mid(6));
+    if (digits.size() == 11)
+        return QStringLiteral("(%1)%2-%3").arg(digits.left(2), digits.mid(2, 5), digits.mid(7));
+    return digits;
+}
 
 }  // namespace
 
@@ -57,6 +70,10 @@ TfrmCadEmpresa::TfrmCadEmpresa(TdmPrinc& dm, QWidget* parent) : TfrmBase(parent)
             edit->setMaxLength(field.length);
         if (column == QLatin1String("CODIGO_EM"))
             edit->setEnabled(false);
+        if (column == QLatin1String("FONE_EM")) {
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9() -]*")), edit));
+            connect(edit, &QLineEdit::editingFinished, edit, [edit] { edit->setText(phoneText(DigitsOf(edit->text()))); });
+        }
         grid->addWidget(new QLabel(QString::fromUtf8(field.label), this), row, 0);
         grid->addWidget(edit, row, 1);
         fields_.insert(column, edit);
@@ -76,6 +93,7 @@ TfrmCadEmpresa::TfrmCadEmpresa(TdmPrinc& dm, QWidget* parent) : TfrmBase(parent)
     for (const auto& r : ufs.rows)
         uf_->addItem(r[size_t(ufs.columnIndex(QStringLiteral("UF_UF")))].toString(),
                      r[size_t(ufs.columnIndex(QStringLiteral("UF_UF")))].toString());
+    uf_->setCurrentIndex(-1);
 
     connect(buttons_, &RegisterButtonBar::novoClicked, this, &TfrmCadEmpresa::novo);
     connect(buttons_, &RegisterButtonBar::alterarClicked, this, &TfrmCadEmpresa::alterar);
@@ -83,7 +101,7 @@ TfrmCadEmpresa::TfrmCadEmpresa(TdmPrinc& dm, QWidget* parent) : TfrmBase(parent)
     connect(buttons_, &RegisterButtonBar::excluirClicked, this, &TfrmCadEmpresa::excluir);
     connect(buttons_, &RegisterButtonBar::desistirClicked, this, &TfrmCadEmpresa::desistir);
     connect(buttons_, &RegisterButtonBar::pesquisarClicked, this, &TfrmCadEmpresa::pesquisar);
-    connect(buttons_, &RegisterButtonBar::fecharClicked, this, [this] { window()->close(); });
+    connect(buttons_, &RegisterButtonBar::fecharClicked, this, [this] { closeWindow(); });
     setEditing(RegisterButtonBar::State::Browse);
 }
 
@@ -104,6 +122,7 @@ void TfrmCadEmpresa::showCompany(int code, bool inserting)
 {
     RecordSet& company = dm_.OpenCompany(code);
     binder_.load(company);
+    showPhone();
     protectedFields_ = dm_.CompanyHasSheets(code);
     setEditing(inserting ? RegisterButtonBar::State::Insert : RegisterButtonBar::State::Browse);
 }
@@ -144,9 +163,41 @@ void TfrmCadEmpresa::alterar()
     fields_.value(QStringLiteral("NOME_EM"))->setFocus();
 }
 
+void TfrmCadEmpresa::showPhone()
+{
+    QLineEdit* phone = fields_.value(QStringLiteral("FONE_EM"));
+    phone->setText(phoneText(DigitsOf(phone->text())));
+}
+
+bool TfrmCadEmpresa::masksComplete()
+{
+    // A half-typed mask must not be stored as if it were the whole value.
+    struct Rule {
+        const char* column;
+        QList<int> lengths;
+        const char* message;
+    };
+    const Rule rules[] = {
+        {"CEP_EM", {8}, "CEP incompleto. Informe os 8 dígitos do CEP."},
+        {"FONE_EM", {10, 11}, "Telefone incompleto. Informe o DDD e o número, com 10 ou 11 dígitos."},
+    };
+    for (const Rule& rule : rules) {
+        QLineEdit* edit = fields_.value(QString::fromLatin1(rule.column));
+        const qsizetype digits = DigitsOf(edit->text()).size();
+        if (digits > 0 && !rule.lengths.contains(int(digits))) {
+            Dialogs::Warning(QString::fromUtf8(rule.message), this);
+            edit->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 void TfrmCadEmpresa::gravar()
 {
     RecordSet& company = dm_.shared(SharedSet::Companies);
+    if (!masksComplete())
+        return;
     try {
         binder_.store(company);
         if (buttons_->state() == RegisterButtonBar::State::Insert) {
@@ -176,15 +227,30 @@ void TfrmCadEmpresa::excluir()
         return;
     try {
         const int code = int(company.value(QStringLiteral("CODIGO_EM")).toInt());
-        if (dm_.CompanyHasSheets(code)) {
-            Dialogs::Warning(QStringLiteral("Exclusão não permitida. Já existem lançamentos para esta empresa."), this);
+        // The check and the deletion share one transaction.
+        fb::Transaction tx(dm_.connection());
+        const QString refusal = dm_.CompanyDeletionRefusal(code, &tx);
+        if (!refusal.isEmpty()) {
+            Dialogs::Warning(refusal, this);
             return;
         }
         company.cancel();
         company.remove();
-        company.applyUpdates(dm_.connection());
+        try {
+            company.applyIn(tx);
+            tx.commit();
+        } catch (const fb::Error&) {
+            company.cancelUpdates();
+            throw;
+        }
+        company.mergeChangeLog();
         binder_.clear();
         setEditing(RegisterButtonBar::State::Browse);
+        if (code == dm_.CurrentCompany) {
+            // The program cannot go on working for a company that is gone.
+            dm_.CurrentCompany = 0;
+            emit currentCompanyDeleted();
+        }
     } catch (const fb::Error& e) {
         Dialogs::ShowError(e.message(), this);
     }

@@ -31,7 +31,13 @@ public:
     void excluir();
     void desistir();
 
+signals:
+    // The company deleted was the current one: another must be chosen.
+    void currentCompanyDeleted();
+
 private:
+    void showPhone();
+    bool masksComplete();
     void showCompany(int code, bool inserting);
     void setEditing(RegisterButtonBar::State state);
 

@@ -186,13 +186,15 @@ int TdmGerarFolha::Generate(const TFiltrosGerarFolha& filters, const QList<Gener
                 const int remittance = header.columnIndex(QStringLiteral("REMESSA_FL"));
                 if (remittance >= 0 && !header.rows[0][size_t(remittance)].toString().trimmed().isEmpty())
                     return false;
-                deleteHeader.run(tx, old);
             }
+            // Lines first: deleting the header takes its lines with it.
             if (!oldLines.run(tx, old).rows.empty()) {
                 dm_.WriteAuditLog(QString::number(row.sheetCode), kAutomatic, QStringLiteral("EXCLUIDO"),
                                   QStringLiteral("EXCLUIDO"), QStringLiteral("EXCLUIDO"), &tx);
                 deleteLines.run(tx, old);
             }
+            if (!header.rows.empty())
+                deleteHeader.run(tx, old);
         }
 
         const int code = int(newCode.run(tx).scalar(0).toInt());
@@ -222,6 +224,11 @@ int TdmGerarFolha::Generate(const TFiltrosGerarFolha& filters, const QList<Gener
                                 {QStringLiteral("qtde"), quantity}});
         };
         auto insertResult = [&](const core::CalcResult& r) {
+            // A negative amount or quantity is never a line, and a period
+            // that ends before the admission gets no line at all.
+            if (r.credit < core::Currency() || r.debit < core::Currency() || r.quantity < core::Currency()
+                || funcoes_.context().BeforeAdmission)
+                return;
             const core::Currency value = r.debit > core::Currency() ? r.debit : r.credit;
             insert(r.entryType, r.date, value.toValue(2), r.quantity.toValue(5));
         };

@@ -157,7 +157,7 @@ TfrmGerarFolha::TfrmGerarFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoe
         if (index.column() == GenerationListModel::Selec)
             model_->toggle(index.row());
     });
-    connect(fechar, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(fechar, &QPushButton::clicked, this, [this] { closeWindow(); });
 
     filterControls_ << competencia_ << ordem_ << periodoIni_ << periodoFim_ << withSheets_ << pesquisarButton << fechar;
     listControls_ << grid_ << gerar << cancelarButton << marcar << desmarcar;

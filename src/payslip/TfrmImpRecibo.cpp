@@ -119,7 +119,7 @@ void TfrmImpRecibo::buildUi()
     connect(menu->addAction(QStringLiteral("Laser")), &QAction::triggered, this, &TfrmImpRecibo::imprimirLaser);
     imprimir->setMenu(menu);
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
-    connect(fechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(fechar, &QPushButton::clicked, this, &core::TfrmBase::closeWindow);
 
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("Competência Inicial"), this), 0, 0);

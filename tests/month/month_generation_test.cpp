@@ -237,6 +237,29 @@ TEST_F(GenerationTest, ThirteenthSheetWritesAZeroVacationLine)
     EXPECT_EQ(lines[2], "3:82=0.00");
 }
 
+TEST_F(GenerationTest, SheetBeforeTheAdmissionGetsNoLines)
+{
+    addEmployee(21, "LIA", "2400.00", QDate(2025, 1, 10));
+    for (int type : {9001, 9002, 9007, 9080})
+        addFixedEntry(21, type, nullptr, 1, "S");
+    addFixedEntry(21, 9001, nullptr, 1, "D");
+    month::TdmGerarFolha generator(dm, funcoes);
+    for (const char* order : {"S", "D", "G"}) {
+        month::TFiltrosGerarFolha f;
+        f.competence = "12/2024";
+        f.order = order;
+        f.periodStart = QDate(2024, 12, 1);
+        f.periodEnd = QDate(2024, 12, 31);
+        f.employees = "21";
+        const auto rows = generator.Search(f);
+        ASSERT_EQ(rows.size(), 1) << order;
+        EXPECT_EQ(generator.Generate(f, rows), 1) << order;
+        const int sheet = sheetOf(21, "12/2024", order);
+        EXPECT_GT(sheet, 0) << order;
+        EXPECT_EQ(storedLines(sheet), QStringList()) << order;
+    }
+}
+
 TEST_F(GenerationTest, FailureKeepsThatEmployeesOldSheetAndTheEarlierOnes)
 {
     for (int e : {5, 6, 7})
