@@ -7,6 +7,8 @@
 // (synchronous) writes; the 10,000 run is repeated without them for
 // comparison. Prints "RESULT <name> <value> <unit>" lines.
 
+#include "BenchData.h"
+
 #include "calculation/TFuncoes.h"
 #include "core/AppConfig.h"
 #include "core/DatabaseInstaller.h"
@@ -30,25 +32,15 @@ namespace {
 void fill(fb::Connection& connection, int employees)
 {
     fb::Transaction tx(connection);
-    connection.executeImmediate(tx, "insert into EMPRESA (CODIGO_EM, NOME_EM, CNPJ_EM, SELEC_EM) "
-                                    "values (1, 'EMPRESA', '11222333000181', 10)");
-    fb::Statement employee(connection, tx,
-                           "insert into FUNCIONARIO (EMPRESA_FU, CODIGO_FU, NOME_FU, DTADMISSAO_FU, SALARIO_FU, "
-                           "NUMSALFAM_FU, STATUS_FU) values (1, :C, :N, :D, :S, :Q, 'A')");
     fb::Statement fixed(connection, tx,
                         "insert into FUNCIONARIO_LANCFOLHA (CODFUNC_FL, TIPOLANC_FL, VALOR_FL, COMPETENCIA_FL, "
                         "QTDE_FL, EMPRESA_FL) values (:C, :T, :V, 'S', :Q, 1)");
-    for (int i = 1; i <= employees; ++i) {
-        employee.run(tx, {{"C", i},
-                          {"N", QString("FUNCIONARIO %1").arg(i, 6, 10, QChar('0'))},
-                          {"D", QDate(2010 + i % 14, 1 + i % 12, 1 + i % 28)},
-                          {"S", fb::Value::decimal(141200 + qint64(i % 700) * 1000, 2)},
-                          {"Q", i % 3}});
+    bench::addCompanyAndEmployees(connection, tx, employees, 0, [&](int i, const fb::Value&) {
         for (const auto& [type, value, quantity] :
              {std::tuple{9001, fb::Value(), 1}, std::tuple{9090, fb::Value(), 1}, std::tuple{9008, fb::Value(), 1},
               std::tuple{5, fb::Value::decimal(1250, 2), 2}, std::tuple{9084, fb::Value(), 1}})
             fixed.run(tx, {{"C", i}, {"T", type}, {"V", value}, {"Q", quantity}});
-    }
+    });
     connection.executeImmediate(tx, "insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values ('FOLHA', "
                                     "'SALARIO_FAMILIA_TIPO1', '62,04')");
     tx.commit();

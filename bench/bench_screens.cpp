@@ -5,7 +5,10 @@
 // area, on the offscreen platform; the time runs from the command to the
 // window painted. Prints "RESULT screen_open_ms_<name> <ms> ms" and, for
 // windows with a search, "RESULT screen_search_ms_<name> <ms> ms": the median
-// of three rounds.
+// of three rounds. TALVIK_BENCH_FOLDER names a folder where the databases
+// are kept and reused by later runs.
+
+#include "BenchData.h"
 
 #include "app/Screens.h"
 #include "calculation/TFuncoes.h"
@@ -26,6 +29,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -46,11 +51,6 @@ constexpr int kCompany = 1;
 void fill(fb::Connection& connection)
 {
     fb::Transaction tx(connection);
-    connection.executeImmediate(tx, "insert into EMPRESA (CODIGO_EM, NOME_EM, CNPJ_EM, SELEC_EM) "
-                                    "values (1, 'EMPRESA', '11222333000181', 10)");
-    fb::Statement employee(connection, tx,
-                           "insert into FUNCIONARIO (EMPRESA_FU, CODIGO_FU, NOME_FU, DTADMISSAO_FU, SALARIO_FU, "
-                           "NUMSALFAM_FU, STATUS_FU, CPF_FU) values (1, :C, :N, :D, :S, :Q, :ST, :CPF)");
     fb::Statement fixed(connection, tx,
                         "insert into FUNCIONARIO_LANCFOLHA (CODFUNC_FL, TIPOLANC_FL, VALOR_FL, COMPETENCIA_FL, "
                         "QTDE_FL, EMPRESA_FL) values (:C, :T, :V, 'S', 1, 1)");
@@ -62,15 +62,7 @@ void fill(fb::Connection& connection)
                        "values (:C, :O, :T, :D, :V, 1)");
     const int types[6] = {1, 7, 8, 5, 906, 3};
     int code = 0;
-    for (int i = 1; i <= kEmployees; ++i) {
-        const fb::Value salary = fb::Value::decimal(141200 + qint64(i % 700) * 1000, 2);
-        employee.run(tx, {{"C", i},
-                          {"N", QString("FUNCIONARIO %1").arg(i, 6, 10, QChar('0'))},
-                          {"D", QDate(2010 + i % 14, 1 + i % 12, 1 + i % 28)},
-                          {"S", salary},
-                          {"Q", i % 3},
-                          {"ST", i % 25 == 0 ? "D" : "A"},
-                          {"CPF", QString("%1").arg(10000000000LL + i, 11, 10, QChar('0'))}});
+    bench::addCompanyAndEmployees(connection, tx, kEmployees, 25, [&](int i, const fb::Value& salary) {
         fixed.run(tx, {{"C", i}, {"T", 9001}, {"V", fb::Value()}});
         fixed.run(tx, {{"C", i}, {"T", 9090}, {"V", fb::Value()}});
         for (int month = 1; month <= 12; ++month) {
@@ -88,7 +80,7 @@ void fill(fb::Connection& connection)
                               {"D", first},
                               {"V", fb::Value::decimal(10000 + qint64(o) * 1234, 2)}});
         }
-    }
+    });
     connection.executeImmediate(tx, QString("set generator COD_FOLHA to %1").arg(code));
     tx.commit();
 }
@@ -156,14 +148,20 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     try {
-        QTemporaryDir dir;
+        // TALVIK_BENCH_FOLDER keeps the databases between runs (filled once).
+        QTemporaryDir scratch;
+        const QString folder = qEnvironmentVariableIsEmpty("TALVIK_BENCH_FOLDER")
+            ? scratch.path()
+            : QString::fromLocal8Bit(qgetenv("TALVIK_BENCH_FOLDER"));
         fb::ConnectionSettings settings;
-        settings.address = dir.filePath("bench.fdb");
-        core::DatabaseInstaller::create(core::DatabaseInstaller::Kind::Main, settings);
+        settings.address = QDir(folder).filePath("bench_screens.fdb");
         fb::ConnectionSettings accessSettings;
-        accessSettings.address = dir.filePath("acesso.fdb");
-        core::DatabaseInstaller::create(core::DatabaseInstaller::Kind::Access, accessSettings);
-        {
+        accessSettings.address = QDir(folder).filePath("bench_screens_acesso.fdb");
+        if (!QFile::exists(settings.address) || !QFile::exists(accessSettings.address)) {
+            QFile::remove(settings.address);
+            QFile::remove(accessSettings.address);
+            core::DatabaseInstaller::create(core::DatabaseInstaller::Kind::Main, settings);
+            core::DatabaseInstaller::create(core::DatabaseInstaller::Kind::Access, accessSettings);
             fb::Connection connection(settings);
             QElapsedTimer filling;
             filling.start();
@@ -198,7 +196,7 @@ int main(int argc, char* argv[])
             {"Cadastro de Layout do Formulário", {}},
             {"Lançamentos",
              [&](QWidget* w) {
-                 field(w, "edtFuncionario")->setText("5000");
+                 field(w, "edtFuncionario")->setText("5001");
                  emit field(w, "edtFuncionario")->editingFinished();
                  field(w, "edtCompetencia")->setText("06/2024");
                  emit field(w, "edtCompetencia")->editingFinished();
@@ -221,7 +219,7 @@ int main(int argc, char* argv[])
         for (const Screen& screen : screens) {
             QAction* command = window.command(screen.command);
             if (!command || !command->isEnabled()) {
-                std::fprintf(stderr, "no command \"%s\"\n", qPrintable(screen.command));
+                std::fprintf(stderr, "command \"%s\" missing or off\n", qPrintable(screen.command));
                 continue;
             }
             std::vector<double> opens;

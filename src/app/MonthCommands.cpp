@@ -21,6 +21,7 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <unistd.h>
 #include <optional>
 #include <stdexcept>
 
@@ -275,14 +276,16 @@ int runGenerate(const QStringList& args, QTextStream& out, QTextStream& err)
         interrupted = 0;
         auto previousInt = std::signal(SIGINT, onInterrupt);
         auto previousTerm = std::signal(SIGTERM, onInterrupt);
-        const int step = qMax(1, total / 100);
+        // On a terminal one line that counts up; in a log one line per step.
+        const bool terminal = isatty(STDERR_FILENO) != 0;
+        const int step = qMax(1, total / (terminal ? 1000 : 20));
         std::optional<QString> failure;
         try {
             generator.Generate(
                 f, rows,
                 [&](int done) {
                     if (done % step == 0 || done == total) {
-                        err << "\r" << done << "/" << total;
+                        err << (terminal ? "\r" : "") << done << "/" << total << (terminal ? "" : "\n");
                         err.flush();
                     }
                 },
@@ -292,7 +295,7 @@ int runGenerate(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         std::signal(SIGINT, previousInt);
         std::signal(SIGTERM, previousTerm);
-        if (total > 0)
+        if (total > 0 && terminal)
             err << "\n";
         if (!generator.remitted().isEmpty())
             err << month::TdmGerarFolha::remittedMessage(generator.remitted()) << "\n";

@@ -174,6 +174,9 @@ int TdmGerarFolha::Generate(const TFiltrosGerarFolha& filters, const QList<Gener
                              QStringLiteral("insert into lancfolha (codfolha_lf, ordem_lf, tipolanc_lf, data_lf,\n"
                                             "valor_lf, qtde_lf) values (:codfolha, :ordem, :tipolanc, :data,\n"
                                             ":valor, :qtde)"));
+    fb::Statement savepoint(c, prepare, QStringLiteral("SAVEPOINT GERAR_FUNCIONARIO"));
+    fb::Statement release(c, prepare, QStringLiteral("RELEASE SAVEPOINT GERAR_FUNCIONARIO ONLY"));
+    fb::Statement undo(c, prepare, QStringLiteral("ROLLBACK TO SAVEPOINT GERAR_FUNCIONARIO"));
     prepare.commit();
 
     // Rewrites one employee's sheet; false when his sheet was remitted and
@@ -288,9 +291,6 @@ int TdmGerarFolha::Generate(const TFiltrosGerarFolha& filters, const QList<Gener
         pendingRemitted.clear();
     };
 
-    const QString savepoint = QStringLiteral("SAVEPOINT GERAR_FUNCIONARIO");
-    const QString release = QStringLiteral("RELEASE SAVEPOINT GERAR_FUNCIONARIO ONLY");
-    const QString undo = QStringLiteral("ROLLBACK TO SAVEPOINT GERAR_FUNCIONARIO");
     int done = 0;
     for (const GenerationRow& row : rows) {
         if (!row.selected)
@@ -299,17 +299,17 @@ int TdmGerarFolha::Generate(const TFiltrosGerarFolha& filters, const QList<Gener
             break;
         if (!tx)
             tx.emplace(c);
-        c.executeImmediate(*tx, savepoint);
+        savepoint.run(*tx);
         bool written = false;
         try {
             written = generateOne(*tx, row);
-            c.executeImmediate(*tx, release);
+            release.run(*tx);
         } catch (...) {
             // The employee at hand goes back to how he was; the ones before
             // him in this batch are kept. When even that fails the whole
             // batch is undone as the transaction is dropped.
             try {
-                c.executeImmediate(*tx, undo);
+                undo.run(*tx);
                 commit();
             } catch (...) {
             }

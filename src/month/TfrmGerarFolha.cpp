@@ -291,6 +291,9 @@ void TfrmGerarFolha::gerarFolhas()
         } catch (const core::CalcError& e) {
             core::Dialogs::ShowError(e.message(), this);
             failed = true;
+        } catch (const std::exception& e) {
+            core::Dialogs::ShowError(QString::fromUtf8(e.what()), this);
+            failed = true;
         }
     }
     running_ = false;
