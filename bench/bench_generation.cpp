@@ -41,8 +41,8 @@ void fill(fb::Connection& connection, int employees)
               std::tuple{5, fb::Value::decimal(1250, 2), 2}, std::tuple{9084, fb::Value(), 1}})
             fixed.run(tx, {{"C", i}, {"T", type}, {"V", value}, {"Q", quantity}});
     });
-    connection.executeImmediate(tx, "insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values ('FOLHA', "
-                                    "'SALARIO_FAMILIA_TIPO1', '62,04')");
+    connection.executeImmediate(tx, "update or insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values ('FOLHA', "
+                                    "'SALARIO_FAMILIA_TIPO1', '62,04') matching (GRUPO_PA, PARAM_PA)");
     tx.commit();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/AppConfig.h"
 #include "core/DatabaseInstaller.h"
+#include "core/DatabaseUpgrader.h"
 #include "core/Password.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
@@ -33,6 +34,7 @@ int usage()
            "  folha-admin create-database PRINCIPAL.fdb ACESSO.fdb\n"
            "  folha-admin add-user NOME [--access ENDERECO]   (senha lida da entrada padrão)\n"
            "  folha-admin load-demo PRINCIPAL.fdb\n"
+           "  folha-admin upgrade-database PRINCIPAL   (arquivo ou servidor/porta:arquivo)\n"
         << app::monthCommandsUsage();
     err.flush();
     return 2;
@@ -108,6 +110,33 @@ int loadDemo(const QString& mainPath)
     return 0;
 }
 
+// An address with a host goes through that server with the administrator
+// of the INI's CHAVE (or TALVIK_CHAVE_n); a path through the embedded engine.
+int upgradeDatabase(const QString& address)
+{
+    fb::ConnectionSettings settings;
+    if (address.contains(u':') && !QFileInfo::exists(address)) {
+        const core::AppConfig config =
+            core::AppConfig::forExecutable(QCoreApplication::applicationDirPath() + QStringLiteral("/Talvik_Folha"));
+        settings = config.mainSettings();
+        settings.address = address;
+    } else {
+        settings = embedded(address);
+    }
+    fb::Connection connection(settings);
+    const core::DatabaseUpgrader upgrader;
+    const int before = core::DatabaseUpgrader::StoredVersion(connection);
+    const QList<int> applied = upgrader.upgrade(connection, [](const core::DatabaseUpgrader::Script& script) {
+        out << "Aplicando " << script.name << "...\n";
+        out.flush();
+    });
+    if (applied.isEmpty())
+        out << "O banco já está na versão " << before << ".\n";
+    else
+        out << "Banco atualizado da versão " << before << " para a versão " << applied.back() << ".\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -132,6 +161,8 @@ int main(int argc, char* argv[])
             return addUser(args[1], args.size() == 4 ? args[3] : QString());
         if (args.size() == 2 && args[0] == QLatin1String("load-demo"))
             return loadDemo(args[1]);
+        if (args.size() == 2 && args[0] == QLatin1String("upgrade-database"))
+            return upgradeDatabase(args[1]);
         return usage();
     } catch (const fb::Error& e) {
         err << "Erro do banco de dados: " << e.message() << "\n";

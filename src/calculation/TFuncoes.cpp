@@ -271,22 +271,25 @@ CalcResult TFuncoes::CalcInssPercent() const
 
 double TFuncoes::InssBase() { return ctx_.PeriodSalary + CalcTriennium(ctx_.employee).credit.toDouble(); }
 
+// Each uses the set of brackets in force on the period start.
 double TFuncoes::InssTableSingleRate(double base)
 {
     if (batchDepth_ == 0)
-        return InssTable::SingleRate(InssTable::LoadSingleRate(dm_.connection()), base);
+        return InssTable::SingleRate(InssTable::SetFor(InssTable::LoadSingleRate(dm_.connection()), ctx_.PeriodStart),
+                                     base);
     if (!singleRate_)
         singleRate_ = InssTable::LoadSingleRate(dm_.connection());
-    return InssTable::SingleRate(*singleRate_, base);
+    return InssTable::SingleRate(InssTable::SetFor(*singleRate_, ctx_.PeriodStart), base);
 }
 
 double TFuncoes::InssTableProgressive(double base)
 {
     if (batchDepth_ == 0)
-        return InssTable::Progressive(InssTable::LoadProgressive(dm_.connection()), base);
+        return InssTable::Progressive(InssTable::SetFor(InssTable::LoadProgressive(dm_.connection()), ctx_.PeriodStart),
+                                      base);
     if (!progressive_)
         progressive_ = InssTable::LoadProgressive(dm_.connection());
-    return InssTable::Progressive(*progressive_, base);
+    return InssTable::Progressive(InssTable::SetFor(*progressive_, ctx_.PeriodStart), base);
 }
 
 CalcResult TFuncoes::CalcInssTable()
@@ -313,6 +316,12 @@ CalcResult TFuncoes::familyWage(int type, const QString& parameter)
     if (!core::NumberText::TryToFloat(ReadParam(kFolha, parameter), &rate))
         rate = 0;
     CalcResult r = result(type);
+    // Above the salary limit (when one is set) there is no family wage.
+    double limit = 0;
+    if (!core::NumberText::TryToFloat(ReadParam(kFolha, QStringLiteral("SALARIO_FAMILIA_LIMITE")), &limit))
+        limit = 0;
+    if (limit > 0 && RoundTo2(ctx_.PeriodSalary) > limit)
+        return r;
     r.quantity = Currency::fromInt(employee_.familyWageQuotas);
     r.credit = money(RoundTo2(employee_.familyWageQuotas * rate));
     return r;

@@ -31,8 +31,9 @@ const SharedSetDefinition& sharedSetDefinition(SharedSet set)
         {QStringLiteral("select * from HORA_EXTRA he where he.funcionario_he = :func\nand he.data_he = :data and "
                         "he.empresa_he = :empresa\nand he.percentual_he = :perc"),
          QStringLiteral("HORA_EXTRA"), QString()},
-        {QStringLiteral("select * from INSS where TIPO_CALCULO_IN = 'R' order by VALOR_IN"), QStringLiteral("INSS"),
-         QString()},
+        // Progressive INSS brackets, newest set first.
+        {QStringLiteral("select * from INSS where TIPO_CALCULO_IN = 'R' order by VIGENCIA_IN desc nulls last, VALOR_IN"),
+         QStringLiteral("INSS"), QStringLiteral("ID_IN")},
         {QStringLiteral("SELECT * FROM FUNCIONARIO_AGENDA A WHERE A.FUNCIONARIO_FA = :CODFUNC AND A.EMPRESA_FA = "
                         ":EMPRESA"),
          QStringLiteral("FUNCIONARIO_AGENDA"), QString()},

@@ -5,6 +5,7 @@
 #include "core/TfrmPesquisa.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/Transaction.h"
+#include "Rotinas/DocumentNumber.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -29,7 +30,8 @@ struct FieldSpec {
 const FieldSpec kFields[] = {
     {"CODIGO_EM", "Código", 9, nullptr, FieldBinder::Kind::Integer},
     {"NOME_EM", "Nome", 40, nullptr, FieldBinder::Kind::Text},
-    {"CNPJ_EM", "CNPJ", 14, nullptr, FieldBinder::Kind::Digits},
+    // Typed with or without its mask ("12.ABC.345/01DE-35"); see cnpjCharacters.
+    {"CNPJ_EM", "CNPJ", 18, nullptr, FieldBinder::Kind::Text},
     {"INSC_EM", "Inscrição", 15, nullptr, FieldBinder::Kind::Text},
     {"FONE_EM", "Fone", 20, nullptr, FieldBinder::Kind::Digits},
     {"ENDERECO_EM", "Endereço", 40, nullptr, FieldBinder::Kind::Text},
@@ -49,6 +51,15 @@ QString phoneText(const QString& digits)
     if (digits.size() == 11)
         return QStringLiteral("(%1)%2-%3").arg(digits.left(2), digits.mid(2, 5), digits.mid(7));
     return digits;
+}
+
+const QString kCnpj = QStringLiteral("CNPJ_EM");
+
+// The characters of a CNPJ (or an employer's CPF) as stored: digits, or the
+// 14 characters of an alphanumeric CNPJ in upper case.
+QString cnpjCharacters(const QString& text)
+{
+    return QString::fromStdString(rotinas::docnum::Digits(text.toStdString()));
 }
 
 }  // namespace
@@ -118,11 +129,51 @@ void TfrmCadEmpresa::setEditing(RegisterButtonBar::State state)
     buttons_->excluir()->setEnabled(state == RegisterButtonBar::State::Edit);
 }
 
+void TfrmCadEmpresa::loadFields(const RecordSet& company)
+{
+    binder_.load(company);
+    showPhone();
+    QLineEdit* cnpj = fields_.value(kCnpj);
+    if (!cnpj->text().isEmpty())
+        cnpj->setText(QString::fromStdString(rotinas::docnum::Mask(cnpjCharacters(cnpj->text()).toStdString())));
+}
+
+bool TfrmCadEmpresa::checkCnpj(RecordSet& company, bool inserting)
+{
+    QLineEdit* edit = fields_.value(kCnpj);
+    const QString cnpj = cnpjCharacters(edit->text());
+    // A number stored before the check existed is kept as it is while the
+    // company's other data change.
+    const QString stored = inserting ? QString() : company.value(kCnpj).toString();
+    if (!cnpj.isEmpty() && cnpj == stored)
+        return true;
+    if (!rotinas::docnum::IsValid(cnpj.toStdString())) {
+        Dialogs::Warning(QStringLiteral("CNPJ inválido. Confira o número e os dígitos verificadores."), this,
+                         QStringLiteral("Cadastrar empresa"));
+        edit->setFocus();
+        return false;
+    }
+    const qint64 found =
+        dm_.connection()
+            .query(QStringLiteral("select count(*) as QTDE from EMPRESA\n"
+                                  "where upper(replace(replace(replace(CNPJ_EM, '.', ''), '/', ''), '-', '')) = :CNPJ\n"
+                                  "and CODIGO_EM <> :CODIGO"),
+                   {{QStringLiteral("CNPJ"), cnpj}, {QStringLiteral("CODIGO"), fields_.value(QStringLiteral("CODIGO_EM"))->text().toInt()}})
+            .scalar(0)
+            .toInt();
+    if (found > 0) {
+        Dialogs::Information(QStringLiteral("Já Existe outra Empresa Cadastrada com esse Cnpj."), this,
+                             QStringLiteral("Cadastrar empresa"));
+        edit->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void TfrmCadEmpresa::showCompany(int code, bool inserting)
 {
     RecordSet& company = dm_.OpenCompany(code);
-    binder_.load(company);
-    showPhone();
+    loadFields(company);
     protectedFields_ = dm_.CompanyHasSheets(code);
     setEditing(inserting ? RegisterButtonBar::State::Insert : RegisterButtonBar::State::Browse);
 }
@@ -199,21 +250,13 @@ void TfrmCadEmpresa::gravar()
     if (!masksComplete())
         return;
     try {
+        if (!checkCnpj(company, buttons_->state() == RegisterButtonBar::State::Insert))
+            return;
         binder_.store(company);
-        if (buttons_->state() == RegisterButtonBar::State::Insert) {
-            const qint64 found = dm_.connection()
-                                     .query(QStringLiteral("select count(*) as QTDE from EMPRESA\nwhere CNPJ_EM = :CNPJ"),
-                                            {{QStringLiteral("CNPJ"), company.value(QStringLiteral("CNPJ_EM"))}})
-                                     .scalar(0)
-                                     .toInt();
-            if (found > 0) {
-                Dialogs::Information(QStringLiteral("Já Existe outra Empresa Cadastrada com esse Cnpj."), this,
-                                     QStringLiteral("Cadastrar empresa"));
-                return;
-            }
-        }
+        company.setValue(kCnpj, cnpjCharacters(fields_.value(kCnpj)->text()));
         company.post();
         company.applyUpdates(dm_.connection());
+        loadFields(company);
         setEditing(RegisterButtonBar::State::Browse);
     } catch (const fb::Error& e) {
         Dialogs::ShowError(e.message(), this);
@@ -260,7 +303,7 @@ void TfrmCadEmpresa::desistir()
 {
     RecordSet& company = dm_.shared(SharedSet::Companies);
     company.cancelUpdates();
-    binder_.load(company);
+    loadFields(company);
     setEditing(RegisterButtonBar::State::Browse);
 }
 

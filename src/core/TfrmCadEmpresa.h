@@ -39,6 +39,11 @@ private:
     void showPhone();
     bool masksComplete();
     void showCompany(int code, bool inserting);
+    // The fields from the row, the CNPJ with its mask.
+    void loadFields(const RecordSet& company);
+    // The typed CNPJ: right check digits and no other company with it (a
+    // message and the focus on the field otherwise).
+    bool checkCnpj(RecordSet& company, bool inserting);
     void setEditing(RegisterButtonBar::State state);
 
     TdmPrinc& dm_;

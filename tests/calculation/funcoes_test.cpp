@@ -131,6 +131,7 @@ TEST_F(FuncoesTest, CalculationsOfASalarySheet)
     setParam("CONSIDERAR_DIAS_MES_CALC", "N");
     setParam("SALARIO_FAMILIA_TIPO1", "59,82");
     setParam("SALARIO_FAMILIA_TIPO2", "não é número");
+    setParam("SALARIO_FAMILIA_LIMITE", "");  // no salary limit
     setParam("ADIANTAMENTO", "40");
     setParam("CALCULO_HORA_EXTRA", "(SALARIO/220)*1,5");
     setParam("CALCULO_HORA_EXTRA2", "SALARIO / 30 * 2");
@@ -398,6 +399,7 @@ TEST_F(FuncoesTest, BatchScopeReadsParametersAndBracketsOnce)
 {
     addEmployee(1, QDate(2020, 1, 1), "3000.00", 1);
     setParam("SALARIO_FAMILIA_TIPO1", "10");
+    setParam("SALARIO_FAMILIA_LIMITE", "0");  // no salary limit
     {
         TFuncoes::BatchScope batch(funcoes);
         funcoes.PrepareContext(1, QDate(2023, 5, 1), QDate(2023, 5, 31));
@@ -412,4 +414,43 @@ TEST_F(FuncoesTest, BatchScopeReadsParametersAndBracketsOnce)
     // After the run everything is read again.
     EXPECT_EQ(funcoes.CalcFamilyWage1().credit, money("20.00"));
     EXPECT_EQ(funcoes.CalcInssReform().debit, money("354.47"));  // 78.38 + 94.01 + 182.08
+}
+
+TEST_F(FuncoesTest, FamilyWageUpToTheSalaryLimit)
+{
+    // A new database: 67,54 per quota up to a salary of 1.980,38.
+    EXPECT_EQ(dm.ReadParam("FOLHA", "SALARIO_FAMILIA_TIPO1"), "67,54");
+    EXPECT_EQ(dm.ReadParam("FOLHA", "SALARIO_FAMILIA_LIMITE"), "1980,38");
+    setParam("SALARIO_FAMILIA_TIPO2", "50");
+    setParam("CONSIDERAR_DIAS_MES_CALC", "N");
+    struct Case {
+        const char* salary;
+        QDate start;  // to the end of its month
+        const char* limit;
+        const char* kind1;  // credit of 2 quotas, "0": nothing proposed
+        const char* kind2;
+    };
+    const Case cases[] = {
+        {"1980.38", QDate(2026, 3, 1), nullptr, "135.08", "100.00"},  // exactly the limit
+        {"1980.39", QDate(2026, 3, 1), nullptr, "0", "0"},
+        {"3000.00", QDate(2026, 3, 16), nullptr, "135.08", "100.00"},  // 16 days of 30: 1.600,00 in the period
+        {"3000.00", QDate(2026, 3, 1), "0", "135.08", "100.00"},        // 0: no limit
+        {"3000.00", QDate(2026, 3, 1), "", "135.08", "100.00"},         // empty: no limit
+        {"3000.00", QDate(2026, 3, 1), "não é número", "135.08", "100.00"},
+        {"3000.00", QDate(2026, 3, 1), "3500", "135.08", "100.00"},
+    };
+    int code = 0;
+    for (const Case& c : cases) {
+        addEmployee(++code, QDate(2020, 1, 1), c.salary, 2);
+        if (c.limit)
+            setParam("SALARIO_FAMILIA_LIMITE", c.limit);
+        funcoes.PrepareContext(code, c.start, QDate(c.start.year(), c.start.month(), 1).addMonths(1).addDays(-1));
+        const CalcResult one = funcoes.CalcFamilyWage1();
+        const CalcResult two = funcoes.CalcFamilyWage2();
+        EXPECT_EQ(one.credit, money(c.kind1)) << c.salary << " " << (c.limit ? c.limit : "-");
+        EXPECT_EQ(two.credit, money(c.kind2)) << c.salary << " " << (c.limit ? c.limit : "-");
+        EXPECT_EQ(one.proposesLine(), std::string(c.kind1) != "0") << c.salary;
+        EXPECT_EQ(one.entryType, 8);
+        EXPECT_EQ(two.entryType, 9);
+    }
 }
