@@ -6,6 +6,7 @@
 #include "payroll/CodeComboDelegate.h"
 #include "payroll/RuleError.h"
 #include "platform/firebird/Error.h"
+#include "termination/WorkingWindow.h"
 #include "reports/TdmFastReport.h"
 #include "termination/DotMatrixTerm.h"
 #include "termination/ItemGridModel.h"
@@ -240,7 +241,7 @@ TfrmRescisao::TfrmRescisao(core::TdmPrinc& dm, TdmRescisao::Clock clock, QWidget
     connect(excluir_, &QPushButton::clicked, this, &TfrmRescisao::excluir);
     connect(desistir_, &QPushButton::clicked, this, &TfrmRescisao::desistir);
     connect(pesquisar_, &QPushButton::clicked, this, &TfrmRescisao::pesquisar);
-    connect(fechar_, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(fechar_, &QPushButton::clicked, this, [this] { closeWorkingWindow(this); });
     connect(gerar_, &QPushButton::clicked, this, &TfrmRescisao::gerarCalculos);
     connect(alterarInfo_, &QPushButton::clicked, this, &TfrmRescisao::alterarInformacoes);
     connect(inserir_, &QPushButton::clicked, this, &TfrmRescisao::inserirLancamento);
@@ -252,6 +253,7 @@ TfrmRescisao::TfrmRescisao(core::TdmPrinc& dm, TdmRescisao::Clock clock, QWidget
     connect(tipoAviso_, &QComboBox::activated, this, [this] {
         guarded([this] { dm_.SetNoticeType(tipoAviso_->currentData().toString()); });
         showHeader();
+        updateNoticeControls();
     });
     connect(dataAviso_, &QLineEdit::editingFinished, this, [this] {
         const QDate date = core::BrFormat::parseDate(dataAviso_->text());

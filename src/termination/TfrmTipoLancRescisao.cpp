@@ -7,6 +7,7 @@
 #include "payroll/RowEditModel.h"
 #include "payroll/RuleError.h"
 #include "platform/firebird/Error.h"
+#include "termination/WorkingWindow.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -95,7 +96,7 @@ TfrmTipoLancRescisao::TfrmTipoLancRescisao(core::TdmPrinc& dm, QWidget* parent) 
     connect(bar_, &core::RegisterButtonBar::gravarClicked, this, &TfrmTipoLancRescisao::gravar);
     connect(bar_, &core::RegisterButtonBar::excluirClicked, this, &TfrmTipoLancRescisao::excluir);
     connect(bar_, &core::RegisterButtonBar::desistirClicked, this, &TfrmTipoLancRescisao::desistir);
-    connect(bar_, &core::RegisterButtonBar::fecharClicked, this, [this] { window()->close(); });
+    connect(bar_, &core::RegisterButtonBar::fecharClicked, this, [this] { closeWorkingWindow(this); });
     setEditing(false);
     if (!records.isEmpty())
         grid_->setCurrentIndex(model_->index(0, 1));
