@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -380,4 +381,228 @@ TEST_F(ScreenTest, PaymentScreensPayRecordsAndBalancesIntoTheSheet)
     EXPECT_EQ(paymentState(2), (QStringList{"05/03=02/04/2024", "06/03=07/03/2024", "08/03=open"}));
     EXPECT_EQ(batch->model()->rowCount(), 0);
     EXPECT_TRUE(batch->dataInicial()->isEnabled());
+}
+
+namespace {
+
+class ListingTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        addEmployee(1, "ANA LUCIA", "2200.00", "A", 1, "10");
+        addEmployee(2, "BRUNO", "2200.00", "D");
+        exec("insert into TABELA (NUM_TA, COD_TA, DESC_TA) values ('02', '10', 'PRODUCAO')");
+        addOvertime(1, QDate(2024, 2, 15), 50, 120, 0, "30.00");
+        addOvertime(1, QDate(2024, 3, 4), 50, 180, 0, "45.00");
+        addOvertime(1, QDate(2024, 3, 5), 50, 0, 60, "-15.00", QDate(), 1, "COMPENSOU");
+        addOvertime(2, QDate(2024, 3, 4), 50, 30, 0, "7.50", QDate(2024, 3, 20));
+        addOvertime(2, QDate(2024, 4, 1), 100, 90, 0, "30.00");
+    }
+};
+
+}  // namespace
+
+TEST_F(ListingTest, DotMatrixListingsLineByLine)
+{
+    auto* screen = open<TfrmRelHoraExtra>("Listagem das Horas Extras");
+    ASSERT_NE(screen, nullptr);
+    screen->setPrintOutput(std::make_shared<textprinter::NullTextOutput>());
+    screen->tipoRelatorio()->setCurrentIndex(1);
+    EXPECT_FALSE(screen->valor()->isEnabled());
+    screen->tipoRelatorio()->setCurrentIndex(0);
+    EXPECT_TRUE(screen->valor()->isEnabled());
+    type(screen->dataInicial(), "01/03/2024");
+    type(screen->dataFinal(), "31/03/2024");
+    const QString rule(80, '-');
+    const QStringList filters = {"", "Informacoes Complementares:", "         Data Inicial: 01/03/2024",
+                                 "         Data Final: 31/03/2024"};
+    struct Case {
+        int kind;
+        bool open;
+        QString title;
+        QStringList body;
+    };
+    const QList<Case> cases = {
+        {0, true, "Listagem das Horas-Extras por Funcionario",
+         QStringList{rule,
+                     "Funcionario: ANA LUCIA                     Saldo Anterior ->  002:00:00",
+                     "PERC.    DATA          DT PAGTO      CREDITO    DEBITO         SALDO      VALOR",
+                     "50,00%   04/03/2024                  003:00:00  000:00:00  003:00:00      45,00",
+                     "         05/03/2024                  000:00:00  001:00:00  002:00:00     -15,00",
+                     "Obs: COMPENSOU",
+                     "                                               SubSaldo -->002:00:00      30,00",
+                     "",
+                     "                                  Saldo Geral -->          004:00:00      30,00",
+                     rule} + filters},
+        {1, false, "Listagem das Horas-Extras por Data",
+         QStringList{rule,
+                     "Data: 04/03/2024",
+                     "PERC.    FUNCIONARIO                  DT PAGTO    CREDITO     DEBITO      SALDO",
+                     "50,00%   ANA LUCIA                              003:00:00  000:00:00  003:00:00",
+                     "         BRUNO                      20/03/2024  000:30:00  000:00:00  003:30:00",
+                     "                                               SubSaldo -->           003:30:00",
+                     "                                            Saldo Geral -->           003:30:00",
+                     rule,
+                     "Data: 05/03/2024",
+                     "PERC.    FUNCIONARIO                  DT PAGTO    CREDITO     DEBITO      SALDO",
+                     "50,00%   ANA LUCIA                              000:00:00  001:00:00 -001:00:00",
+                     "Obs: COMPENSOU",
+                     "                                               SubSaldo -->          -001:00:00",
+                     "                                            Saldo Geral -->          -001:00:00",
+                     rule} + filters},
+        {2, false, "Listagem das Horas-Extras por Resumo do Funcionario",
+         QStringList{"",
+                     "FUNCIONARIO                                           VALOR               SALDO",
+                     "PERCENTUAL: 50,00",
+                     "0001 - ANA LUCIA                                      30,00           002:00:00",
+                     "0002 - BRUNO                                           7,50           000:30:00",
+                     rule,
+                     "                                           Subtotal:  37,50",
+                     "                                        Total Geral:  37,50"} + filters},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        screen->tipoRelatorio()->setCurrentIndex(c.kind);
+        screen->emAberto()->setChecked(c.open);
+        screen->valor()->setChecked(c.kind != 1);
+        screen->imprimir();
+        const auto& doc = screen->lastDocument();
+        ASSERT_EQ(doc.pages.size(), 1);
+        const QStringList grid = doc.pages[0].trimmedGrid(66, 80);
+        EXPECT_TRUE(grid[0].startsWith(c.title));
+        EXPECT_TRUE(QRegularExpression("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$").match(grid[0]).hasMatch());
+        EXPECT_EQ(grid[1], QString(72, ' ') + "Pag.: 1");
+        EXPECT_EQ(body(doc, 0), c.body);
+    }
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+
+    // The employee filter is parsed before anything runs.
+    screen->funcionarios()->setText("1 or 1=1");
+    screen->imprimir();
+    EXPECT_TRUE(dialogs.last().startsWith("Código de funcionário inválido"));
+    EXPECT_EQ(screen->focusWidget(), screen->funcionarios());
+}
+
+TEST_F(ListingTest, UngroupedListingGoesThroughTheStandardTemplate)
+{
+    auto* screen = open<TfrmRelHoraExtra>("Listagem das Horas Extras");
+    ChoosingUi ui;
+    screen->setReportUi(&ui);
+    screen->tipoRelatorio()->setCurrentIndex(3);
+    type(screen->dataFinal(), "31/03/2024");
+    ui.choice = templateOf("frmRelHoraExtra");
+    ASSERT_GT(ui.choice, 0);
+    screen->imprimir();
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+    const QString all = ui.texts.join('\n');
+    for (const char* text : {"LISTAGEM DAS HORAS EXTRAS", "1 - ANA LUCIA", "PRODUCAO", "003:00:00", "001:00:00",
+                             "COMPENSOU", "20/03/2024"})
+        EXPECT_TRUE(all.contains(text)) << text;
+    EXPECT_FALSE(all.contains("001:30:00"));  // after the end date
+}
+
+TEST_F(ListingTest, ReceiptsLineByLine)
+{
+    addOvertime(1, QDate(2024, 3, 6), 50, 30, 30, "0");  // both: counts as a credit
+    addOvertime(1, QDate(2024, 4, 1), 50, 0, 600, "0");  // after the period: in neither
+    auto* screen = open<TfrmReciboHoraExtra>("Recibo Hora Extra");
+    ASSERT_NE(screen, nullptr);
+    screen->setPrintOutput(std::make_shared<textprinter::NullTextOutput>());
+    screen->imprimirMatricial();
+    EXPECT_EQ(dialogs.last(), "O campo Data Inicial deve ser preenchido!");
+    type(screen->dataInicial(), "01/03/2024");
+    screen->imprimirMatricial();
+    EXPECT_EQ(dialogs.last(), "O campo Data Final deve ser preenchido!");
+    EXPECT_EQ(screen->focusWidget(), screen->dataFinal());
+    type(screen->dataFinal(), "31/03/2024");
+    dialogs.clear();
+
+    screen->exibirPercentual()->setChecked(true);
+    screen->imprimirMatricial();
+    const auto& doc = screen->lastDocument();
+    ASSERT_EQ(doc.pages.size(), 2);
+    const QStringList header = {"PADARIA PAO BOM                                Periodo: 01/03/2024 a 31/03/2024", "",
+                                "LANCAMENTOS BANCO DE HORAS", ""};
+    const QStringList firstPage = header + QStringList{
+        QString("1 - ANA LUCIA").leftJustified(54) + "Saldo Anterior: 002:00:00",
+        "",
+        "       Data        Quantidade         %",
+        " 04/03/2024       + 003:00:00     50,00",
+        " 05/03/2024       - 001:00:00     50,00",
+        " 06/03/2024       + 000:30:00     50,00",
+        "",
+        "     Total Periodo: 002:30:00",
+        "       Saldo Final: 004:30:00",
+        "",
+        "",
+        "CURITIBA, ____/____/____",
+        "",
+        "",
+        "              __________________________________________________",
+        "                                   ANA LUCIA"};
+    EXPECT_EQ(body(doc, 0, 1), firstPage);
+    EXPECT_EQ(body(doc, 1, 5), (QStringList{QString("2 - BRUNO").leftJustified(54) + "Saldo Anterior: 000:00:00",
+                                            "", "       Data        Quantidade         %",
+                                            " 04/03/2024       + 000:30:00     50,00", "",
+                                            "     Total Periodo: 000:30:00", "       Saldo Final: 000:30:00"}
+                                + body(doc, 1, 12)));
+
+    // "Exibir Valor" hides the previous balance and shows the values.
+    screen->exibirValor()->setChecked(true);
+    EXPECT_TRUE(screen->naoExibirSaldoAnterior()->isChecked());
+    EXPECT_FALSE(screen->naoExibirSaldoAnterior()->isEnabled());
+    screen->apenasAtivos()->setChecked(true);
+    screen->imprimirMatricial();
+    ASSERT_EQ(screen->lastDocument().pages.size(), 1);
+    EXPECT_EQ(body(screen->lastDocument(), 0, 5).mid(0, 8),
+              (QStringList{"1 - ANA LUCIA", "", "       Data        Quantidade         %               Valor",
+                           " 04/03/2024       + 003:00:00     50,00               45,00",
+                           " 05/03/2024       - 001:00:00     50,00              -15,00",
+                           " 06/03/2024       + 000:30:00     50,00                0,00", "",
+                           "     Total Periodo: 002:30:00            Valor Total: 30,00"}));
+
+    // Synthetic, with the employees' balances to pay and to receive.
+    screen->exibirValor()->setChecked(false);
+    screen->apenasAtivos()->setChecked(false);
+    screen->tipoRelatorio()->setCurrentIndex(1);
+    addOvertime(2, QDate(2024, 3, 9), 50, 0, 120, "0");
+    screen->imprimirMatricial();
+    ASSERT_EQ(screen->lastDocument().pages.size(), 1);
+    const QStringList synthetic = {"FUNCIONARIO                                                         SALDO FINAL",
+                                   QString(80, '-'),
+                                   "1    ANA LUCIA                                                        004:30:00",
+                                   "2    BRUNO                                                           -001:30:00"};
+    EXPECT_EQ(body(screen->lastDocument(), 0, 5), synthetic);
+    screen->saldoAPagar()->setChecked(true);
+    EXPECT_FALSE(screen->saldoAReceber()->isEnabled());
+    screen->imprimirMatricial();
+    EXPECT_EQ(body(screen->lastDocument(), 0, 5), (QStringList{synthetic[0], synthetic[1], synthetic[3]}));
+    screen->saldoAPagar()->setChecked(false);
+    screen->saldoAReceber()->setChecked(true);
+    EXPECT_FALSE(screen->saldoAPagar()->isEnabled());
+    screen->imprimirMatricial();
+    EXPECT_EQ(body(screen->lastDocument(), 0, 5), (QStringList{synthetic[0], synthetic[1], synthetic[2]}));
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+
+    // Laser, both kinds, through the standard templates.
+    ChoosingUi ui;
+    screen->setReportUi(&ui);
+    screen->saldoAReceber()->setChecked(false);
+    screen->tipoRelatorio()->setCurrentIndex(0);
+    ui.choice = templateOf("frmReciboHoraExtra_0");
+    screen->imprimirLaser();
+    QString all = ui.texts.join('\n');
+    for (const char* text : {"LANÇAMENTOS BANCO DE HORAS", "1 - ANA LUCIA", "Saldo Anterior: 002:00:00", "+ 003:00:00",
+                             "- 001:00:00", "Total Período: 002:30:00", "Saldo Final: 004:30:00", "CURITIBA",
+                             "Departamento: PRODUCAO", "2 - BRUNO", "01/03/2024 a 31/03/2024"})
+        EXPECT_TRUE(all.contains(text)) << text;
+    ui.texts.clear();
+    screen->tipoRelatorio()->setCurrentIndex(1);
+    ui.choice = templateOf("frmReciboHoraExtra_1");
+    screen->imprimirLaser();
+    all = ui.texts.join('\n');
+    for (const char* text : {"1 - ANA LUCIA", "004:30:00", "-001:30:00"})
+        EXPECT_TRUE(all.contains(text)) << text;
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
 }
