@@ -76,7 +76,6 @@ TfrmCadLayout::TfrmCadLayout(core::TdmPrinc& dm, QWidget* parent) : core::TfrmBa
     grid_->setObjectName(QStringLiteral("grdLayout"));
     grid_->setModel(model_);
     grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     QList<QPair<QString, QString>> types;
     for (const LayoutCode& c : FieldTypes())
         types << qMakePair(c.code, c.code + QStringLiteral(" - ") + c.description);
@@ -143,6 +142,7 @@ void TfrmCadLayout::abrir()
     try {
         data_.open(bankCode_->text().trimmed(), fileType_->currentData().toString(), section_->currentData().toString());
         model_->setRecordSet(&data_.records());
+        grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         setEditing(true);
         grid_->setFocus();
     } catch (const fb::Error& e) {
