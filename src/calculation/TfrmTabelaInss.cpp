@@ -111,7 +111,9 @@ TfrmTabelaInss::TfrmTabelaInss(const core::AppConfig& config, QWidget* parent)
     connect(inserir_, &QPushButton::clicked, this, &TfrmTabelaInss::insertRow);
     connect(excluir_, &QPushButton::clicked, this, &TfrmTabelaInss::deleteRow);
     connect(fechar_, &QPushButton::clicked, this, &core::TfrmBase::closeWindow);
-    resize(480, 320);
+    // Room for the four columns and a whole set of brackets.
+    setMinimumSize(520, 420);
+    resize(560, 480);
 }
 
 TfrmTabelaInss::~TfrmTabelaInss() = default;
@@ -127,9 +129,10 @@ int TfrmTabelaInss::firstRowOutOfOrder()
         std::stable_sort(filled.begin(), filled.end(), [](const Bracket& a, const Bracket& b) {
             return a.rate != b.rate ? a.rate < b.rate : a.limit < b.limit;
         });
+        // Of the two rows out of order, the one just edited when it is one.
         for (size_t i = 1; i < filled.size(); ++i)
             if (filled[i].limit <= filled[i - 1].limit)
-                return filled[i].row;
+                return filled[i - 1].row == records().recNo() ? filled[i - 1].row : filled[i].row;
     }
     return -1;
 }

@@ -277,7 +277,7 @@ TEST_F(ScreensTest, InssTableEditsTheProgressiveRowsOnItsOwnConnection)
     EXPECT_EQ(dialogs.last(), TfrmTabelaInss::increasingLimitsMessage());
     EXPECT_TRUE(form.records().hasPendingChanges());
     EXPECT_EQ(count("select count(*) from INSS where VALOR_IN = 5000"), 0);
-    EXPECT_EQ(form.grid()->currentIndex().column(), 1);
+    EXPECT_EQ(form.grid()->currentIndex(), model->index(second, 1));  // back on the row typed
     dialogs.clear();
     ASSERT_TRUE(model->setData(model->index(second, 1), "2.902,84"));
     EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
