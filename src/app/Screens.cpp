@@ -70,7 +70,10 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     });
     window.registerWindow(QStringLiteral("Tabela Faixas INSS"),
                           [config] { return new calculation::TfrmTabelaInss(config); });
-    window.registerWindow(QStringLiteral("Rescisão Contratual"), [&dm] { return new termination::TfrmRescisao(dm); });
+    // "Today" of a termination is the server's date, as every station sees it.
+    window.registerWindow(QStringLiteral("Rescisão Contratual"), [&dm] {
+        return new termination::TfrmRescisao(dm, [&dm] { return dm.ServerNow().date(); });
+    });
     window.registerWindow(QStringLiteral("Tipo de Lançamentos da Rescisão"),
                           [&dm] { return new termination::TfrmTipoLancRescisao(dm); });
     // Hora Extra
