@@ -286,6 +286,7 @@ TEST_F(WorkingWindowsTest, TableScreenNewThenDeleteDiscardsOnlyTheNewRow)
 
 TEST_F(WorkingWindowsTest, ParameterScreenKeepsPendingRowsAfterAFailedSave)
 {
+    exec("delete from PARAM where GRUPO_PA = 'FOLHA'");  // the delivered rows aside
     dm.WriteParam("FOLHA", "INSS", "8");
     auto* screen = open<core::TfrmParametros>("Parametros do Sistema");
     ASSERT_NE(screen, nullptr);
