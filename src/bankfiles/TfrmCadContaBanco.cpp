@@ -106,7 +106,7 @@ TfrmCadContaBanco::TfrmCadContaBanco(core::TdmPrinc& dm, QWidget* parent)
     connect(buttons_, &core::RegisterButtonBar::excluirClicked, this, &TfrmCadContaBanco::excluir);
     connect(buttons_, &core::RegisterButtonBar::desistirClicked, this, &TfrmCadContaBanco::desistir);
     connect(buttons_, &core::RegisterButtonBar::pesquisarClicked, this, &TfrmCadContaBanco::pesquisar);
-    connect(buttons_, &core::RegisterButtonBar::fecharClicked, this, [this] { window()->close(); });
+    connect(buttons_, &core::RegisterButtonBar::fecharClicked, this, [this] { closeWindow(); });
     setState(core::RegisterButtonBar::State::Browse);
     resize(560, 480);
 }

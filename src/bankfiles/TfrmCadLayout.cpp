@@ -103,7 +103,7 @@ TfrmCadLayout::TfrmCadLayout(core::TdmPrinc& dm, QWidget* parent) : core::TfrmBa
     connect(gravarButton, &QPushButton::clicked, this, &TfrmCadLayout::gravar);
     connect(desistirButton, &QPushButton::clicked, this, &TfrmCadLayout::desistir);
     connect(copiar, &QPushButton::clicked, this, &TfrmCadLayout::copiarLayout);
-    connect(fechar, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(fechar, &QPushButton::clicked, this, [this] { closeWindow(); });
 
     header_ << bankCode_ << bankCombo_ << fileType_ << section_ << abrirButton << copiar << fechar;
     body_ << grid_ << inserir << excluirButton << gravarButton << desistirButton;

@@ -65,7 +65,7 @@ TfrmCancelarRemessa::TfrmCancelarRemessa(core::TdmPrinc& dm, QWidget* parent) : 
     connect(pesquisarButton, &QPushButton::clicked, this, &TfrmCancelarRemessa::pesquisar);
     connect(cancelarButton, &QPushButton::clicked, this, &TfrmCancelarRemessa::cancelarRemessa);
     connect(desistirButton, &QPushButton::clicked, this, &TfrmCancelarRemessa::desistir);
-    connect(fechar, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(fechar, &QPushButton::clicked, this, [this] { closeWindow(); });
 
     top_ << arquivo_ << pesquisarButton;
     bottom_ << confirmacao_ << cancelarButton << desistirButton;

@@ -171,7 +171,7 @@ TfrmGeracaoArquivos::TfrmGeracaoArquivos(core::TdmPrinc& dm, const QString& prog
             model_->toggle(index.row());
     });
     connect(model_, &SheetListModel::selectionTotalsChanged, this, &TfrmGeracaoArquivos::updateTotals);
-    connect(fechar, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(fechar, &QPushButton::clicked, this, [this] { closeWindow(); });
 
     data_.setConfirmOverwrite([this](const QString& path) {
         return core::Dialogs::Confirm(

@@ -104,7 +104,11 @@ TEST_F(WorkingWindowsTest, FecharClosesOnlyItsOwnWindow)
     const QStringList commands = {"Cadastro de Usuários", "Empresas", "Parametros do Sistema", "Tabelas Gerais",
                                   "Funcionários", "Tipos de Lançamentos", "Campo Calculado", "Tabela Faixas INSS",
                                   "Cadastro de Layout do Formulário", "Lançamentos",
-                                  "Gerar Folha de Pagamento Automatica", "Emissão do Recibo"};
+                                  "Gerar Folha de Pagamento Automatica", "Emissão do Recibo",
+                                  "Rescisão Contratual", "Tipo de Lançamentos da Rescisão", "Cadastro",
+                                  "Cadastro em Lote", "Pagamento", "Pagamento em Lote",
+                                  "Listagem das Horas Extras", "Recibo Hora Extra", "Cadastro Conta Banco",
+                                  "Cadastro Layout Bancário", "Geração de Arquivos", "Cancelar Remessa"};
     auto* kept = open<QWidget>("Empresas");
     ASSERT_NE(kept, nullptr);
     for (const QString& command : commands) {
@@ -286,11 +290,10 @@ TEST_F(WorkingWindowsTest, TableScreenNewThenDeleteDiscardsOnlyTheNewRow)
 
 TEST_F(WorkingWindowsTest, ParameterScreenKeepsPendingRowsAfterAFailedSave)
 {
-    exec("delete from PARAM where GRUPO_PA = 'FOLHA'");  // the delivered rows aside
-    dm.WriteParam("FOLHA", "INSS", "8");
+    dm.WriteParam("TESTE", "INSS", "8");
     auto* screen = open<core::TfrmParametros>("Parametros do Sistema");
     ASSERT_NE(screen, nullptr);
-    screen->grupo()->setCurrentText("FOLHA");
+    screen->grupo()->setCurrentText("TESTE");
     ASSERT_EQ(screen->records().rowCount(), 1);
 
     // Editors take no more than the column holds; longer text is refused.
@@ -311,13 +314,13 @@ TEST_F(WorkingWindowsTest, ParameterScreenKeepsPendingRowsAfterAFailedSave)
     EXPECT_EQ(screen->records().value("VALOR_PA").toString(), "8");
 
     // Two rows with the same name: the save fails on the key.
-    screen->addParameter("FOLHA", "NOVO");
-    screen->addParameter("FOLHA", "NOVO");
+    screen->addParameter("TESTE", "NOVO");
+    screen->addParameter("TESTE", "NOVO");
     dialogs.answers = {true};
     screen->grupo()->setCurrentText("REPORTS");
     EXPECT_TRUE(dialogs.texts().contains("Gravar as modificações ?"));
     EXPECT_EQ(dialogs.entries.back().kind, "error");
-    EXPECT_EQ(screen->grupo()->currentText(), "FOLHA");
+    EXPECT_EQ(screen->grupo()->currentText(), "TESTE");
     EXPECT_EQ(screen->records().rowCount(), 3);
     EXPECT_TRUE(screen->records().hasPendingChanges());
 
@@ -334,7 +337,7 @@ TEST_F(WorkingWindowsTest, ParameterScreenKeepsPendingRowsAfterAFailedSave)
     screen->records().setValue("PARAM_PA", QString("OUTRO"));
     screen->records().post();
     EXPECT_TRUE(screen->gravar());
-    EXPECT_EQ(count("select count(*) from PARAM where GRUPO_PA = 'FOLHA'"), 3);
+    EXPECT_EQ(count("select count(*) from PARAM where GRUPO_PA = 'TESTE'"), 3);
 }
 
 TEST_F(WorkingWindowsTest, CompanyWithRowsOfItsOwnCannotBeDeleted)

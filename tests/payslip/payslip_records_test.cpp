@@ -140,8 +140,7 @@ TEST_F(RecordsTest, TwentyFiveLinesMakeThreePagesWithTotalsOnTheLast)
     insertEmployee(1, "ANA");
     insertSheet(1, 1, "03/2024");
     insertLines(1, 25);  // 13 earnings of 100,00 and 12 deductions of 10,00
-    insertEmployee(2, "BIA");
-    insertSheet(2, 2, "03/2024");  // without lines: no payslip
+    insertSheet(2, 1, "03/2024", "T");  // without lines: no payslip
 
     const QList<TRegRecibo> r = records(month("03/2024"));
     ASSERT_EQ(r.size(), 3);
