@@ -104,8 +104,10 @@ GenerationQuery TdmGerarFolha::BuildQuery(const TFiltrosGerarFolha& filters, int
     sql << QStringLiteral("order by f.nome_fu");
     q.sql = sql.join(u'\n');
 
+    // Competence and order are the ones asked for; the periods come as dates
+    // (a timestamp costs far more to read, thousands of times over).
     q.sheetsSql = QStringLiteral(
-        "select fl.funcionario_fl, fl.competencia_fl, fl.ordem_fl, fl.periodo_ini_fl, fl.periodo_fim_fl, fl.codigo_fl\n"
+        "select fl.funcionario_fl, fl.codigo_fl, cast(fl.periodo_ini_fl as date), cast(fl.periodo_fim_fl as date)\n"
         "from folha fl\n"
         "where fl.empresa_fl = :empresa and fl.competencia_fl = :competencia and fl.ordem_fl = :ordem");
     q.sheetsParams.set(QStringLiteral("empresa"), company);
@@ -125,6 +127,8 @@ QList<GenerationRow> TdmGerarFolha::Search(const TFiltrosGerarFolha& filters)
     const fb::ResultSet sheets = fb::Statement(c, tx, query.sheetsSql).run(tx, query.sheetsParams);
     tx.commit();
 
+    const QString competence = filters.competence.trimmed();
+    const QString order = filters.order.trimmed();
     QHash<int, QList<const std::vector<fb::Value>*>> sheetsOf;
     for (const auto& s : sheets.rows)
         sheetsOf[int(s[0].toInt())] << &s;
@@ -144,14 +148,14 @@ QList<GenerationRow> TdmGerarFolha::Search(const TFiltrosGerarFolha& filters)
         // the whole primary key. The rare second sheet comes after the first.
         QList<const std::vector<fb::Value>*> ofEmployee = *found;
         std::sort(ofEmployee.begin(), ofEmployee.end(),
-                  [](const auto* a, const auto* b) { return (*a)[5].toInt() < (*b)[5].toInt(); });
+                  [](const auto* a, const auto* b) { return (*a)[1].toInt() < (*b)[1].toInt(); });
         for (const std::vector<fb::Value>* s : ofEmployee) {
             GenerationRow withSheet = row;
-            withSheet.competence = (*s)[1].toString();
-            withSheet.order = (*s)[2].toString();
-            withSheet.periodStart = (*s)[3].toDate();
-            withSheet.periodEnd = (*s)[4].toDate();
-            withSheet.sheetCode = int((*s)[5].toInt());
+            withSheet.competence = competence;
+            withSheet.order = order;
+            withSheet.sheetCode = int((*s)[1].toInt());
+            withSheet.periodStart = (*s)[2].toDate();
+            withSheet.periodEnd = (*s)[3].toDate();
             rows << withSheet;
         }
     }
