@@ -5,7 +5,9 @@
 // area, on the offscreen platform; the time runs from the command to the
 // window painted. Prints "RESULT screen_open_ms_<name> <ms> ms" and, for
 // windows with a search, "RESULT screen_search_ms_<name> <ms> ms": the median
-// of three rounds. TALVIK_BENCH_FOLDER names a folder where the databases
+// of three rounds; "screen_open_cpu_ms_..." and "screen_search_cpu_ms_..."
+// give the processor time of the same steps, which a busy machine does not
+// inflate. TALVIK_BENCH_FOLDER names a folder where the databases
 // are kept and reused by later runs.
 
 #include "BenchData.h"
@@ -39,6 +41,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -125,6 +128,15 @@ void withModals(const std::function<void()>& action)
     watcher.start();
     action();
     watcher.stop();
+}
+
+// Milliseconds of processor time of the whole process (the embedded engine
+// included): what the time would be on an idle machine.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> v)
@@ -222,19 +234,22 @@ int main(int argc, char* argv[])
                 std::fprintf(stderr, "command \"%s\" missing or off\n", qPrintable(screen.command));
                 continue;
             }
-            std::vector<double> opens;
-            std::vector<double> searches;
+            std::vector<double> opens, openCpu;
+            std::vector<double> searches, searchCpu;
             for (int round = 0; round < 3; ++round) {
                 dialogs.clear();
                 QElapsedTimer timer;
                 timer.start();
+                double cpu = cpuMs();
                 withModals([&] { command->trigger(); });
                 QCoreApplication::processEvents();
                 opens.push_back(double(timer.nsecsElapsed()) / 1e6);
+                openCpu.push_back(cpuMs() - cpu);
                 QWidget* w = window.workingWindows().isEmpty() ? nullptr : window.workingWindows().first();
                 if (w) {
                     QElapsedTimer searching;
                     searching.start();
+                    cpu = cpuMs();
                     bool searched = true;
                     if (screen.search)
                         withModals([&] { screen.search(w); });
@@ -243,8 +258,10 @@ int main(int argc, char* argv[])
                     else
                         searched = false;
                     QCoreApplication::processEvents();
-                    if (searched)
+                    if (searched) {
                         searches.push_back(double(searching.nsecsElapsed()) / 1e6);
+                        searchCpu.push_back(cpuMs() - cpu);
+                    }
                 }
                 for (const auto& e : dialogs.entries)
                     std::fprintf(stderr, "%s: %s: %s\n", qPrintable(screen.command), qPrintable(e.kind),
@@ -255,8 +272,11 @@ int main(int argc, char* argv[])
             }
             const QString name = slug(screen.command);
             std::printf("RESULT screen_open_ms_%s %.1f ms\n", qPrintable(name), median(opens));
-            if (!searches.empty())
+            std::printf("RESULT screen_open_cpu_ms_%s %.1f ms\n", qPrintable(name), median(openCpu));
+            if (!searches.empty()) {
                 std::printf("RESULT screen_search_ms_%s %.1f ms\n", qPrintable(name), median(searches));
+                std::printf("RESULT screen_search_cpu_ms_%s %.1f ms\n", qPrintable(name), median(searchCpu));
+            }
             std::fflush(stdout);
         }
     } catch (const fb::Error& e) {

@@ -9,8 +9,10 @@
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace month {
@@ -69,16 +71,10 @@ GenerationQuery TdmGerarFolha::BuildQuery(const TFiltrosGerarFolha& filters, int
 {
     GenerationQuery q;
     QStringList sql{
-        QStringLiteral("select f.codigo_fu, f.nome_fu, fl.competencia_fl, fl.ordem_fl, fl.periodo_ini_fl, "
-                       "fl.periodo_fim_fl, fl.codigo_fl"),
+        QStringLiteral("select f.codigo_fu, f.nome_fu"),
         QStringLiteral("from funcionario f"),
-        QStringLiteral("left join folha fl on fl.funcionario_fl = f.codigo_fu and fl.empresa_fl = f.empresa_fu "
-                       "and fl.competencia_fl = :competencia"),
-        QStringLiteral("and fl.ordem_fl = :ordem"),
         QStringLiteral("where f.status_fu = 'A' and f.empresa_fu = :empresa"),
     };
-    q.params.set(QStringLiteral("competencia"), filters.competence.trimmed());
-    q.params.set(QStringLiteral("ordem"), filters.order.trimmed());
     q.params.set(QStringLiteral("empresa"), company);
 
     if (const QStringList codes = listItems(filters.employees); !codes.isEmpty()) {
@@ -105,8 +101,18 @@ GenerationQuery TdmGerarFolha::BuildQuery(const TFiltrosGerarFolha& filters, int
     };
     textList(filters.departments, filters.exceptDepartments, QStringLiteral("f.depto_fu"), QStringLiteral("DEPTO"));
     textList(filters.functions, filters.exceptFunctions, QStringLiteral("f.funcao_fu"), QStringLiteral("FUNCAO"));
-    sql << QStringLiteral("order by f.nome_fu, fl.competencia_fl");
+    sql << QStringLiteral("order by f.nome_fu");
     q.sql = sql.join(u'\n');
+
+    // Competence and order are the ones asked for; the periods come as dates
+    // (a timestamp costs far more to read, thousands of times over).
+    q.sheetsSql = QStringLiteral(
+        "select fl.funcionario_fl, fl.codigo_fl, cast(fl.periodo_ini_fl as date), cast(fl.periodo_fim_fl as date)\n"
+        "from folha fl\n"
+        "where fl.empresa_fl = :empresa and fl.competencia_fl = :competencia and fl.ordem_fl = :ordem");
+    q.sheetsParams.set(QStringLiteral("empresa"), company);
+    q.sheetsParams.set(QStringLiteral("competencia"), filters.competence.trimmed());
+    q.sheetsParams.set(QStringLiteral("ordem"), filters.order.trimmed());
     return q;
 }
 
@@ -114,20 +120,44 @@ QList<GenerationRow> TdmGerarFolha::Search(const TFiltrosGerarFolha& filters)
 {
     Validate(filters);
     const GenerationQuery query = BuildQuery(filters, dm_.CurrentCompany);
-    const fb::ResultSet found = dm_.connection().query(query.sql, query.params);
+    fb::Connection& c = dm_.connection();
+    // Both reads see the same committed state.
+    fb::Transaction tx(c, fb::TransactionMode::ReadOnly);
+    const fb::ResultSet employees = fb::Statement(c, tx, query.sql).run(tx, query.params);
+    const fb::ResultSet sheets = fb::Statement(c, tx, query.sheetsSql).run(tx, query.sheetsParams);
+    tx.commit();
+
+    const QString competence = filters.competence.trimmed();
+    const QString order = filters.order.trimmed();
+    QHash<int, QList<const std::vector<fb::Value>*>> sheetsOf;
+    for (const auto& s : sheets.rows)
+        sheetsOf[int(s[0].toInt())] << &s;
     QList<GenerationRow> rows;
-    for (const auto& r : found.rows) {
+    for (const auto& e : employees.rows) {
         GenerationRow row;
-        row.competence = r[2].toString();
-        if (!filters.withSheets && !row.competence.isEmpty())
+        row.employee = int(e[0].toInt());
+        row.name = e[1].toString().left(50);
+        const auto found = sheetsOf.constFind(row.employee);
+        if (found == sheetsOf.cend()) {
+            rows << row;
             continue;
-        row.employee = int(r[0].toInt());
-        row.name = r[1].toString().left(50);
-        row.order = r[3].toString();
-        row.periodStart = r[4].toDate();
-        row.periodEnd = r[5].toDate();
-        row.sheetCode = int(r[6].toInt());
-        rows << row;
+        }
+        if (!filters.withSheets)
+            continue;
+        // No "order by" in the statement: ordering by the code would walk
+        // the whole primary key. The rare second sheet comes after the first.
+        QList<const std::vector<fb::Value>*> ofEmployee = *found;
+        std::sort(ofEmployee.begin(), ofEmployee.end(),
+                  [](const auto* a, const auto* b) { return (*a)[1].toInt() < (*b)[1].toInt(); });
+        for (const std::vector<fb::Value>* s : ofEmployee) {
+            GenerationRow withSheet = row;
+            withSheet.competence = competence;
+            withSheet.order = order;
+            withSheet.sheetCode = int((*s)[1].toInt());
+            withSheet.periodStart = (*s)[2].toDate();
+            withSheet.periodEnd = (*s)[3].toDate();
+            rows << withSheet;
+        }
     }
     return rows;
 }

@@ -18,10 +18,15 @@ class TdmPrinc;
 
 namespace month {
 
-// The statement of the generation list and its parameters.
+// The statements of the generation list: the employees that match the
+// filters, by name, and the company's sheets of the competence and order,
+// matched to them in memory (one look-up per employee in the database
+// costs far more on a large company).
 struct GenerationQuery {
     QString sql;
     fb::Params params;
+    QString sheetsSql;
+    fb::Params sheetsParams;
 };
 
 // Generation of the payroll sheets of one competence and order for many

@@ -149,7 +149,8 @@ TEST_F(GenerationTest, QueryBindsEveryTypedList)
     const month::GenerationQuery q = month::TdmGerarFolha::BuildQuery(f, 1);
     EXPECT_FALSE(q.sql.contains("drop"));
     EXPECT_TRUE(q.sql.contains("and f.codigo_fu in (:FUNC0, :FUNC1)"));
-    EXPECT_TRUE(q.sql.contains("fl.empresa_fl = f.empresa_fu"));
+    EXPECT_TRUE(q.sheetsSql.contains("fl.empresa_fl = :empresa"));
+    EXPECT_EQ(q.sheetsParams.value("empresa").toInt(), 1);
     EXPECT_EQ(q.params.value("FUNCAO0").toString(), "'; drop table FOLHA; --");
 }
 
