@@ -156,6 +156,29 @@ struct SampleData {
     }
 };
 
+const QStringList kVariables = {"TITULO_RELATORIO", "NOME_EMPRESA", "COD_EMPRESA", "DATA_INICIAL", "DATA_FINAL",
+                                 "TOT_SALDO_NEGATIVO"};
+
+// A delivered template prepared over sample rows, with the base template
+// from the database and the variables' values in the order of kVariables.
+RenderedReport prepareStandard(fb::Connection& connection, const QString& file, const QByteArray& bytes,
+                               std::function<Value(const QString&)> value,
+                               std::function<Value(const QList<Value>&)> hours, const QStringList& variableValues)
+{
+    ReportEngine engine;
+    engine.setParentLoader([&](const QString&) {
+        return connection.query("select ARQUIVO_RP from REPORTS where NOMEARQUIVO_RP='RelatorioBase2.fr3'").scalar(0).toBytes();
+    });
+    engine.registerFunction({"ConverterParaHora", "", "", "", hours});
+    engine.loadFromBytes(bytes, file);
+    SampleData data(engine.effectiveTemplate(), kVariables, std::move(value));
+    for (auto it = data.sets.cbegin(); it != data.sets.cend(); ++it)
+        engine.setDataSource(it.key(), it.value());
+    for (int i = 0; i < kVariables.size(); ++i)
+        engine.setVariable(kVariables[i], variableValues.value(i));
+    return engine.prepare();
+}
+
 class StandardTemplates : public ::testing::Test {
 protected:
     testing_support::TestDatabase db;
@@ -214,8 +237,6 @@ TEST_F(StandardTemplates, EachRendersToALegiblePdfWithSampleData)
         {"ReciboHoraExtraSintetico.fr3", "SALDO FINAL"},
         {"TermoRescisao.fr3", "TERMO DE RESCISÃO DO CONTRATO DE TRABALHO"},
     };
-    const QStringList variables = {"TITULO_RELATORIO", "NOME_EMPRESA", "COD_EMPRESA", "DATA_INICIAL", "DATA_FINAL",
-                                   "TOT_SALDO_NEGATIVO"};
     QTemporaryDir temporary;
     // TALVIK_KEEP_PDF names a folder that keeps the PDFs for a person to look at.
     const QString keep = qEnvironmentVariable("TALVIK_KEEP_PDF");
@@ -226,25 +247,13 @@ TEST_F(StandardTemplates, EachRendersToALegiblePdfWithSampleData)
         const QByteArray bytes = connection->query("select ARQUIVO_RP from REPORTS where NOMEARQUIVO_RP=:N", {{"N", e.file}})
                                      .scalar(0)
                                      .toBytes();
-        ReportEngine engine;
-        engine.setParentLoader([&](const QString&) {
-            return connection->query("select ARQUIVO_RP from REPORTS where NOMEARQUIVO_RP='RelatorioBase2.fr3'").scalar(0).toBytes();
-        });
-        engine.registerFunction({"ConverterParaHora", "", "", "", [](const QList<Value>& a) {
-                                     return Value(QString::number(a.value(0).toDouble() / 3600, 'f', 0) + ":00:00");
-                                 }});
-        engine.loadFromBytes(bytes, e.file);
-        SampleData data(engine.effectiveTemplate(), variables);
-        for (auto it = data.sets.cbegin(); it != data.sets.cend(); ++it)
-            engine.setDataSource(it.key(), it.value());
-        engine.setVariable("TITULO_RELATORIO", "'TÍTULO DE TESTE'");
-        engine.setVariable("NOME_EMPRESA", "'EMPRESA DE TESTE LTDA'");
-        engine.setVariable("COD_EMPRESA", "'1'");
-        engine.setVariable("DATA_INICIAL", "'01/03/2024'");
-        engine.setVariable("DATA_FINAL", "'31/03/2024'");
-        engine.setVariable("TOT_SALDO_NEGATIVO", "'S'");
         RenderedReport rendered;
-        ASSERT_NO_THROW(rendered = engine.prepare());
+        ASSERT_NO_THROW(rendered = prepareStandard(*connection, e.file, bytes, sample,
+                                                   [](const QList<Value>& a) {
+                                                       return Value(QString::number(a.value(0).toDouble() / 3600, 'f', 0) + ":00:00");
+                                                   },
+                                                   {"'TÍTULO DE TESTE'", "'EMPRESA DE TESTE LTDA'", "'1'", "'01/03/2024'",
+                                                    "'31/03/2024'", "'S'"}));
         ASSERT_GE(rendered.pageCount(), 1);
         EXPECT_TRUE(rendered.plainText().contains(e.text)) << rendered.texts(0).join(" | ").toStdString();
         // Nothing is drawn outside the page.
@@ -373,31 +382,18 @@ Value realistic(const QString& field)
 TEST_F(StandardTemplates, NoRealisticValueIsCutOffInAnyTemplate)
 {
     auto connection = db.connect();
-    const QStringList variables = {"TITULO_RELATORIO", "NOME_EMPRESA", "COD_EMPRESA", "DATA_INICIAL", "DATA_FINAL",
-                                   "TOT_SALDO_NEGATIVO"};
     for (const Entry& e : manifest()) {
         if (e.key.isEmpty())
             continue;  // the base template is checked through the others
         SCOPED_TRACE(e.file.toStdString());
         const QByteArray bytes =
             connection->query("select ARQUIVO_RP from REPORTS where NOMEARQUIVO_RP=:N", {{"N", e.file}}).scalar(0).toBytes();
-        ReportEngine engine;
-        engine.setParentLoader([&](const QString&) {
-            return connection->query("select ARQUIVO_RP from REPORTS where NOMEARQUIVO_RP='RelatorioBase2.fr3'").scalar(0).toBytes();
-        });
-        engine.registerFunction({"ConverterParaHora", "", "", "", [](const QList<Value>&) { return Value("-1234:59:59"); }});
-        engine.loadFromBytes(bytes, e.file);
-        SampleData data(engine.effectiveTemplate(), variables, realistic);
-        for (auto it = data.sets.cbegin(); it != data.sets.cend(); ++it)
-            engine.setDataSource(it.key(), it.value());
-        engine.setVariable("TITULO_RELATORIO", "'RESUMO DOS LANÇAMENTOS DA FOLHA DE PAGAMENTO'");
-        engine.setVariable("NOME_EMPRESA", "'PADARIA E CONFEITARIA PÃO DE OURO LTDA ME'");
-        engine.setVariable("COD_EMPRESA", "'999'");
-        engine.setVariable("DATA_INICIAL", "'01/12/2024'");
-        engine.setVariable("DATA_FINAL", "'31/12/2024'");
-        engine.setVariable("TOT_SALDO_NEGATIVO", "'S'");
         RenderedReport rendered;
-        ASSERT_NO_THROW(rendered = engine.prepare());
+        ASSERT_NO_THROW(rendered = prepareStandard(*connection, e.file, bytes, realistic,
+                                                   [](const QList<Value>&) { return Value("-1234:59:59"); },
+                                                   {"'RESUMO DOS LANÇAMENTOS DA FOLHA DE PAGAMENTO'",
+                                                    "'PADARIA E CONFEITARIA PÃO DE OURO LTDA ME'", "'999'", "'01/12/2024'",
+                                                    "'31/12/2024'", "'S'"}));
         EXPECT_TRUE(rendered.clippedObjects().isEmpty()) << rendered.clippedObjects().join("\n").toStdString();
     }
 }

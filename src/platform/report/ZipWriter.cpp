@@ -65,26 +65,9 @@ QByteArray ZipWriter::finish() const
     // 1980-01-01 00:00 in DOS form: a fixed date keeps archives reproducible.
     const quint16 dosTime = 0;
     const quint16 dosDate = (0 << 9) | (1 << 5) | 1;
-    for (Entry& e : entries) {
-        e.offset = quint32(out.size());
-        put32(out, 0x04034b50);
-        put16(out, 20);
-        put16(out, 0x0800);  // names in UTF-8
-        put16(out, e.deflated ? 8 : 0);
-        put16(out, dosTime);
-        put16(out, dosDate);
-        put32(out, e.crc);
-        put32(out, quint32(e.stored.size()));
-        put32(out, e.size);
-        put16(out, quint16(e.name.size()));
-        put16(out, 0);
-        out += e.name;
-        out += e.stored;
-    }
-    const quint32 directory = quint32(out.size());
-    for (const Entry& e : entries) {
-        put32(out, 0x02014b50);
-        put16(out, 20);
+    // The fields local and central headers share: version needed, flags
+    // (names in UTF-8), method, date, CRC, sizes, name length, no extra.
+    auto entryFields = [&](QByteArray& out, const Entry& e) {
         put16(out, 20);
         put16(out, 0x0800);
         put16(out, e.deflated ? 8 : 0);
@@ -95,6 +78,19 @@ QByteArray ZipWriter::finish() const
         put32(out, e.size);
         put16(out, quint16(e.name.size()));
         put16(out, 0);
+    };
+    for (Entry& e : entries) {
+        e.offset = quint32(out.size());
+        put32(out, 0x04034b50);
+        entryFields(out, e);
+        out += e.name;
+        out += e.stored;
+    }
+    const quint32 directory = quint32(out.size());
+    for (const Entry& e : entries) {
+        put32(out, 0x02014b50);
+        put16(out, 20);  // made by
+        entryFields(out, e);
         put16(out, 0);
         put16(out, 0);
         put16(out, 0);
