@@ -84,6 +84,8 @@ AppConfig AppConfig::fromIni(const IniFile& ini, const IniFile& secrets)
     }
     const QString supportEnv = fromEnvironment("TALVIK_SUPORTE");
     c.supportText_ = supportEnv.isEmpty() ? secrets.value(QStringLiteral("SUPORTE"), QStringLiteral("TEXTO")) : supportEnv;
+    const QString smtpEnv = fromEnvironment("TALVIK_SMTP_SENHA");
+    c.smtpPassword_ = smtpEnv.isEmpty() ? secrets.value(QStringLiteral("SMTP"), QStringLiteral("SENHA")) : smtpEnv;
     return c;
 }
 

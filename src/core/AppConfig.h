@@ -42,6 +42,9 @@ public:
     // The maker's fixed text of the support code of the day; empty when the
     // installation has none (then the support login is refused).
     QString supportText() const { return supportText_; }
+    // The SMTP server's password (section "SMTP", key "SENHA", or the
+    // environment's TALVIK_SMTP_SENHA); never kept in the database.
+    QString smtpPassword() const { return smtpPassword_; }
 
     static QString clientLibraryFor(const QString& firebirdVersion);
 
@@ -67,6 +70,7 @@ private:
     QString firebirdVersion_ = QStringLiteral("2.5");
     QString adminPasswords_[8];
     QString supportText_;
+    QString smtpPassword_;
     QString secretsWarning_;
 };
 

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace core {
 
 using textprinter::Pitch;
@@ -115,13 +117,14 @@ void TImpressaoArquivos::printLines()
     int line = 1;
     const int columns = columnsForCpi(textprinter::cpi(printer.defaultPitch()));
     printer.setColumns(columns);
-    // The page is counted as the printer's length plus six lines.
-    printer.setOverflowLines(6);
+    // A page is as long as the form the printer is set to (66 lines by
+    // default): the raw output's form length and form feeds agree with it.
+    printer.setOverflowLines(0);
     printer.open();
 
     auto advance = [&] {
         ++line;
-        if (line - 6 > printer.pageLength()) {
+        if (line > printer.pageLength()) {
             printer.newPage();
             line = 1;
         }
@@ -139,19 +142,22 @@ void TImpressaoArquivos::printLines()
             if (text.isEmpty())
                 continue;
         }
+        // An expanded piece takes two columns a character: it is cut at
+        // half the count, so paper and preview agree.
+        const int width = style == u'5' ? std::max(1, columns / 2) : columns;
         while (!text.isEmpty()) {
             QString piece;
-            if (text.size() <= columns) {
+            if (text.size() <= width) {
                 piece = text;
             } else {
                 int cut = -1;
-                for (int pos = columns; pos >= 1; --pos) {
+                for (int pos = width; pos >= 1; --pos) {
                     if (text[pos - 1] == u' ') {
                         cut = pos;
                         break;
                     }
                 }
-                piece = text.left(cut > 0 ? cut : columns);
+                piece = text.left(cut > 0 ? cut : width);
             }
             text.remove(0, piece.size());
 

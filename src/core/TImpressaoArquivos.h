@@ -20,8 +20,9 @@ class RecordSet;
 // substitution begins with a four-character prefix: "<", the alignment ("E"
 // or "D" column 1, "C" centred), the style ("1" 10 cpi, "2" 12 cpi, "3"
 // 17 cpi, "4" 20 cpi, "5" expanded) and a closing character. Lines longer
-// than the column count are wrapped at the last blank that fits. A page
-// takes 72 counted lines (the printer's 66 plus 6).
+// than the column count (half of it for expanded text) are wrapped at the
+// last blank that fits. A page is as long as the printer's form (66 lines
+// unless the caller sets another length).
 class TImpressaoArquivos {
 public:
     static inline const QString kFileNotFound = QStringLiteral("Não foi possivel localizar o arquivo!");

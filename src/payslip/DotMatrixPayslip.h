@@ -12,7 +12,8 @@ class TextPrinter;
 namespace payslip {
 
 // The built-in 80-column payslip: 33 lines per payslip, two to a 66-line
-// page, slots 01 to 10 printed.
+// page, room for ten lines (slots 01 to 10): its records are built with
+// at most ten lines each, so a longer sheet goes on in the next payslip.
 class DotMatrixPayslip {
 public:
     static constexpr int kPageLength = 66;

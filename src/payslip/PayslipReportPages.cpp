@@ -52,6 +52,11 @@ PayslipReportPages::PayslipReportPages(const fb::ResultSet& sheets, const LinesO
     pages.columns = sheets.columns;
     pages.columns.push_back(column(QStringLiteral("TOTAL_PAGINAS"), kInteger));
     pages.columns.push_back(column(QStringLiteral("PAGINA"), kInteger));
+    // The sheet's totals on every page: a page shows them, or says that
+    // the payslip goes on, but never the sum of its own lines alone.
+    pages.columns.push_back(column(QStringLiteral("TOT_CRED"), kBigint, 2));
+    pages.columns.push_back(column(QStringLiteral("TOT_DEB"), kBigint, 2));
+    pages.columns.push_back(column(QStringLiteral("TOT_SALDO"), kBigint, 2));
     std::vector<fb::ResultSet> pageLines;
 
     const int codeColumn = sheets.columnIndex(QStringLiteral("CODIGO_FL"));
@@ -66,10 +71,20 @@ PayslipReportPages::PayslipReportPages(const fb::ResultSet& sheets, const LinesO
         const int qtde = lines.columnIndex(QStringLiteral("QTDE_LF"));
         const int date = lines.columnIndex(QStringLiteral("DATA_LF"));
 
+        qint64 credit = 0;
+        qint64 debit = 0;
+        for (const auto& line : lines.rows) {
+            const qint64 cents = line[size_t(value)].isNull() ? 0 : line[size_t(value)].scaledTo(2);
+            (line[size_t(side)].toString() == QLatin1String("C") ? credit : debit) += cents;
+        }
+
         auto openPage = [&](int page) {
             std::vector<fb::Value> row = sheet;
             row.push_back(total);
             row.push_back(page);
+            row.push_back(fb::Value::decimal(credit, 2));
+            row.push_back(fb::Value::decimal(debit, 2));
+            row.push_back(fb::Value::decimal(credit - debit, 2));
             pages.rows.push_back(std::move(row));
             pageLines.push_back(emptyLines());
         };

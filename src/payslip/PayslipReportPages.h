@@ -10,7 +10,8 @@ namespace payslip {
 
 // The page records of the report-template payslip: one row per sheet page
 // with the sheet, employee and company columns of the report query plus
-// TOTAL_PAGINAS and PAGINA, and per page the nested list LANCAMENTOS of
+// TOTAL_PAGINAS, PAGINA and the sheet's totals TOT_CRED, TOT_DEB and
+// TOT_SALDO (the same on every page of a sheet), and per page the nested list LANCAMENTOS of
 // exactly `linesPerPage` rows (CODIGO, DESCRICAO, CREDITO, DEBITO, QTDE,
 // DATA), the last page of a sheet padded with empty rows.
 class PayslipReportPages {

@@ -102,6 +102,29 @@ std::unique_ptr<PayslipReportPages> TdmImpRecibo::buildReportPages(const TFiltro
         settings.reportLinesPerPage);
 }
 
+fb::ResultSet TdmImpRecibo::reportSheets(const TFiltrosCdsFolha& filters)
+{
+    const PayslipQuery query(filters, dm_.CurrentCompany, PayslipQuery::Kind::ReportPages);
+    return dm_.connection().query(query.sql(), query.params());
+}
+
+PayslipReportPages::LinesOf TdmImpRecibo::reportLines(const Settings& settings)
+{
+    const QString linesSql = PayslipQuery::linesSql(settings.sortByType);
+    fb::Connection* connection = &dm_.connection();
+    return [connection, linesSql](int code) { return connection->query(linesSql, {{QStringLiteral("CODIGO"), code}}); };
+}
+
+PayslipMailer::Employee TdmImpRecibo::employeeContact(int code)
+{
+    const fb::ResultSet rs = dm_.connection().query(
+        QStringLiteral("select NOME_FU, EMAIL_FU from FUNCIONARIO where EMPRESA_FU = :EMPRESA and CODIGO_FU = :CODIGO"),
+        {{QStringLiteral("EMPRESA"), dm_.CurrentCompany}, {QStringLiteral("CODIGO"), code}});
+    if (rs.rows.empty())
+        return {code, QString(), QString()};
+    return {code, rs.rows[0][0].toString(), rs.rows[0][1].toString()};
+}
+
 QList<TdmImpRecibo::LayoutChoice> TdmImpRecibo::layoutChoices()
 {
     QList<LayoutChoice> choices{{0, QStringLiteral("Relatório do Sistema")}};

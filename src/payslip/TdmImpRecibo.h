@@ -1,5 +1,6 @@
 #pragma once
 
+#include "payslip/PayslipMailer.h"
 #include "payslip/PayslipReportPages.h"
 #include "payslip/PayslipSheet.h"
 #include "payslip/SubstitutePeriod.h"
@@ -59,6 +60,12 @@ public:
                                    const SubstitutePeriod& substitute, bool orderByEmployeeCode);
     // The report page records of the filter.
     std::unique_ptr<PayslipReportPages> buildReportPages(const TFiltrosCdsFolha& filters, const Settings& settings);
+    // The rows of the report query and the lines of a sheet, for building
+    // page records per employee (e-mail).
+    fb::ResultSet reportSheets(const TFiltrosCdsFolha& filters);
+    PayslipReportPages::LinesOf reportLines(const Settings& settings);
+    // Name and e-mail address (EMAIL_FU) of an employee of the company.
+    PayslipMailer::Employee employeeContact(int code);
 
     // Hands the report page records to the report component ("Laser"):
     // the pages, their nested lines, the title and this screen's key.

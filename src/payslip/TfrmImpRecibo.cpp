@@ -12,6 +12,13 @@
 #include "platform/textprinter/LayoutFilePrinter.h"
 #include "reports/TLayoutFormularios.h"
 #include "reports/TdmFastReport.h"
+#include "platform/report/TfrmReportPreview.h"
+#include "reports/ReportUi.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QTableWidget>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,6 +124,7 @@ void TfrmImpRecibo::buildUi()
     auto* menu = new QMenu(imprimir);
     connect(menu->addAction(QStringLiteral("Matricial")), &QAction::triggered, this, &TfrmImpRecibo::imprimirMatricial);
     connect(menu->addAction(QStringLiteral("Laser")), &QAction::triggered, this, &TfrmImpRecibo::imprimirLaser);
+    connect(menu->addAction(QStringLiteral("&Enviar por e-mail")), &QAction::triggered, this, &TfrmImpRecibo::enviarPorEmail);
     imprimir->setMenu(menu);
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
     connect(fechar, &QPushButton::clicked, this, &core::TfrmBase::closeWindow);
@@ -235,7 +243,15 @@ void TfrmImpRecibo::imprimirMatricial()
     if (!checkFilters(f))
         return;
     try {
-        const TdmImpRecibo::Settings settings = data_.readSettings();
+        TdmImpRecibo::Settings settings = data_.readSettings();
+        const int code = layoutCode();
+        const int row = layout_->findData(code);
+        const bool hasDescription = row >= 0 && !layout_->itemText(row).trimmed().isEmpty();
+        const bool builtIn = settings.layoutFolder.isEmpty() && code == 0;
+        // The built-in payslip has room for ten lines: a sheet with more
+        // goes on in the next payslip rather than losing lines.
+        if (builtIn)
+            settings.itemsPerPage = std::min(settings.itemsPerPage, int(DotMatrixPayslip::kPrintedSlots));
         const QList<PayslipSheet> sheets = data_.loadSheets(f, settings.sortByType);
         SubstitutePeriod substitute;
         if (settings.substitutePeriod && !sheets.isEmpty())
@@ -246,10 +262,7 @@ void TfrmImpRecibo::imprimirMatricial()
             core::Dialogs::Information(kNothingToPrint, this);
             return;
         }
-        const int code = layoutCode();
-        const int row = layout_->findData(code);
-        const bool hasDescription = row >= 0 && !layout_->itemText(row).trimmed().isEmpty();
-        if (settings.layoutFolder.isEmpty() && code == 0)
+        if (builtIn)
             printBuiltIn(records, settings);
         else if (hasDescription || !settings.layoutFolder.isEmpty())
             printThroughLayout(records, settings);
@@ -321,6 +334,123 @@ void TfrmImpRecibo::imprimirLaser()
     } catch (const std::exception& e) {
         core::Dialogs::ShowError(errorText(e), this);
     }
+}
+
+int TfrmImpRecibo::chooseMailTemplate()
+{
+    reports::TdmFastReport probe(dm_, reportUi_, this);
+    probe.setScreenKey(TdmImpRecibo::kScreenKey);
+    const core::RecordSet templates = probe.loadTemplates();
+    if (templates.isEmpty()) {
+        core::Dialogs::Warning(reports::TdmFastReport::kNoTemplates + QStringLiteral(" \"") + TdmImpRecibo::kScreenKey
+                                   + QStringLiteral("\"."),
+                               this);
+        return 0;
+    }
+    if (templates.rowCount() == 1)
+        return int(templates.valueAt(0, templates.fieldIndex(QStringLiteral("CODIGO_RP"))).toInt());
+    std::unique_ptr<reports::ReportUi> owned;
+    reports::ReportUi* ui = reportUi_;
+    if (!ui) {
+        owned = reports::makeWidgetReportUi(this);
+        ui = owned.get();
+    }
+    return ui->chooseTemplate([&probe] { return probe.loadTemplates(); }, false, [](int) {});
+}
+
+void TfrmImpRecibo::enviarPorEmail()
+{
+    TFiltrosCdsFolha f;
+    if (!checkFilters(f))
+        return;
+    try {
+        const TdmImpRecibo::Settings settings = data_.readSettings();
+        const fb::ResultSet sheets = data_.reportSheets(f);
+        if (sheets.rows.empty()) {
+            core::Dialogs::Information(kNothingToPrint, this);
+            return;
+        }
+        const int code = chooseMailTemplate();
+        if (code <= 0)
+            return;
+        const reports::EmailSettings email = reports::EmailSettings::read(dm_);
+        if (!mailSender_ && email.smtp.server.isEmpty()) {
+            core::Dialogs::Warning(QStringLiteral("Configure o servidor de e-mail nos parâmetros (grupo EMAIL, SMTP_SERVIDOR)."),
+                                   this);
+            return;
+        }
+        const reports::MailSender sender = mailSender_ ? mailSender_ : reports::smtpSender(email);
+        auto render = [this, code](const PayslipReportPages& pages) {
+            reports::TdmFastReport report(dm_, reportUi_, this);
+            report.setDataSet(&pages.pages());
+            report.setTitle(kReportTitle);
+            report.setScreenKey(TdmImpRecibo::kScreenKey);
+            const PayslipReportPages* source = &pages;
+            report.addNestedList(PayslipReportPages::kLinesList, [source](int row) { return source->lines(row); });
+            if (!report.runTemplate(code, false))
+                throw std::runtime_error("O relatório do recibo não pôde ser preparado.");
+            return report.lastRendered();
+        };
+        PayslipMailer mailer(render, sender, [this](int employee) { return data_.employeeContact(employee); });
+        mailer.setFrom(email.from, email.fromName);
+        mailer.setCompanyName(dm_.CompanyName());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            mailResults_ = mailer.send(sheets, data_.reportLines(settings), settings.reportLinesPerPage);
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        QApplication::restoreOverrideCursor();
+        showMailResults(mailResults_);
+    } catch (const std::exception& e) {
+        core::Dialogs::ShowError(errorText(e), this);
+    }
+}
+
+void TfrmImpRecibo::showMailResults(const QList<MailResult>& results)
+{
+    if (mailViewer_) {
+        mailViewer_(results);
+        return;
+    }
+    QDialog window(this);
+    window.setObjectName(QStringLiteral("TfrmEnvioRecibos"));
+    window.setWindowTitle(QStringLiteral("Envio de Recibos por E-mail"));
+    auto* table = new QTableWidget(int(results.size()), 4, &window);
+    table->setObjectName(QStringLiteral("grdResultado"));
+    table->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Funcionário"), QStringLiteral("E-mail"),
+                                      QStringLiteral("Situação")});
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int row = 0; row < results.size(); ++row) {
+        const MailResult& r = results[row];
+        QString situation = MailResult::statusText(r.status);
+        if (!r.detail.isEmpty())
+            situation += QStringLiteral(": ") + r.detail;
+        const QStringList cells = {QString::number(r.employee), r.name, r.email, situation};
+        for (int c = 0; c < cells.size(); ++c)
+            table->setItem(row, c, new QTableWidgetItem(cells[c]));
+    }
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->resizeColumnsToContents();
+    auto* print = new QPushButton(QStringLiteral("&Imprimir"), &window);
+    auto* close = new QPushButton(QStringLiteral("&Fechar"), &window);
+    connect(close, &QPushButton::clicked, &window, &QDialog::accept);
+    const QString company = dm_.CompanyName();
+    connect(print, &QPushButton::clicked, &window, [&window, results, company] {
+        report::TfrmReportPreview preview(PayslipMailer::resultReport(results, company), &window);
+        preview.setErrorHandler([&preview](const QString& m) { core::Dialogs::ShowError(m, &preview); });
+        preview.exec();
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(print);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(table);
+    layout->addLayout(buttons);
+    window.resize(760, 420);
+    window.exec();
 }
 
 }  // namespace payslip

@@ -4,6 +4,7 @@
 #include "payslip/SubstitutePeriod.h"
 #include "payslip/TFiltrosCdsFolha.h"
 #include "payslip/TdmImpRecibo.h"
+#include "reports/EmailSettings.h"
 #include "platform/textprinter/TextPrinter.h"
 
 #include <QDate>
@@ -40,9 +41,18 @@ public:
     void presetSheet(const QString& competence, int employee, const QString& order);
     void printSheet(const QString& competence, int employee, const QString& order, bool dotMatrix);
 
-    // The two choices of "Imprimir".
+    // The choices of "Imprimir".
     void imprimirMatricial();
     void imprimirLaser();
+    // "Enviar por e-mail": one PDF per employee through the report
+    // template, to the employee's EMAIL_FU; the list of sent and failed
+    // is shown at the end.
+    void enviarPorEmail();
+    const QList<MailResult>& lastMailResults() const { return mailResults_; }
+    // Sends in place of the installation's SMTP server settings (tests).
+    void setMailSender(reports::MailSender sender) { mailSender_ = std::move(sender); }
+    // Shows the list of results (default: the window "Envio de Recibos").
+    void setMailResultViewer(std::function<void(const QList<MailResult>&)> viewer) { mailViewer_ = std::move(viewer); }
 
     // The filters as the fields stand.
     TFiltrosCdsFolha filters() const;
@@ -86,6 +96,8 @@ private:
     bool checkFilters(TFiltrosCdsFolha& out);
     void printBuiltIn(const QList<TRegRecibo>& records, const TdmImpRecibo::Settings& settings);
     void printThroughLayout(const QList<TRegRecibo>& records, const TdmImpRecibo::Settings& settings);
+    int chooseMailTemplate();
+    void showMailResults(const QList<MailResult>& results);
     void routeOutput();
 
     core::TdmPrinc& dm_;
@@ -95,6 +107,9 @@ private:
     reports::ReportUi* reportUi_ = nullptr;
     SubstituteAsker askSubstitute_;
     QString programFolder_;
+    reports::MailSender mailSender_;
+    std::function<void(const QList<MailResult>&)> mailViewer_;
+    QList<MailResult> mailResults_;
 
     QLineEdit* competenciaInicial_;
     QLineEdit* competenciaFinal_;

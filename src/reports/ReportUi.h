@@ -16,6 +16,7 @@ class RecordSet;
 namespace report {
 class ReportEngine;
 struct DialogPage;
+struct PageSetup;
 struct RenderedReport;
 }  // namespace report
 
@@ -30,6 +31,13 @@ struct SortDialogState {
     QStringList available;
     QStringList chosen;
     bool descending = false;
+};
+
+// What the preview can ask of the component: prepare the report again on
+// another page (page setup) and send it by e-mail.
+struct PreviewHooks {
+    std::function<report::RenderedReport(const report::PageSetup&)> rerender;
+    std::function<void(const report::RenderedReport&)> email;
 };
 
 // The windows the report component opens. The real windows are in
@@ -47,6 +55,20 @@ public:
                                const std::function<void(int)>& edit) = 0;
     // The preview, modal.
     virtual void showPreview(const report::RenderedReport& rendered) = 0;
+    // The preview with page setup and e-mail (`page`: the template's page).
+    virtual void showPreview(const report::RenderedReport& rendered, const report::PageSetup& page,
+                             const PreviewHooks& hooks)
+    {
+        Q_UNUSED(page);
+        Q_UNUSED(hooks);
+        showPreview(rendered);
+    }
+    // The address to send a report to; false when the operator gave up.
+    virtual bool askEmailRecipient(QString& address)
+    {
+        Q_UNUSED(address);
+        return false;
+    }
     // The designer, modal. `save` runs the save procedure and answers
     // whether it saved; `editSort` edits the sort (double click on the
     // rendered page) and answers whether it changed anything.

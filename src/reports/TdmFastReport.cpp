@@ -5,6 +5,7 @@
 #include "core/TdmPrinc.h"
 #include "platform/firebird/Error.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ReportExport.h"
 
 #include <cmath>
 
@@ -311,8 +312,42 @@ bool TdmFastReport::runTemplate(int code, bool showPreview)
         core::Dialogs::ShowError(e.message());
         return false;
     }
-    if (showPreview)
-        ui_->showPreview(rendered_);
+    if (showPreview) {
+        PreviewHooks hooks;
+        hooks.rerender = [this](const report::PageSetup& page) {
+            engine_.setPageSetup(page);
+            report::RenderedReport again = engine_.prepare();
+            again.title = title_;
+            return again;
+        };
+        hooks.email = [this](const report::RenderedReport& r) { emailReport(r); };
+        ui_->showPreview(rendered_, engine_.effectiveTemplate().page, hooks);
+    }
+    return true;
+}
+
+bool TdmFastReport::emailReport(const report::RenderedReport& rendered)
+{
+    QString address;
+    if (!ui_->askEmailRecipient(address))
+        return false;
+    try {
+        const EmailSettings settings = EmailSettings::read(dm_);
+        mail::MailMessage message;
+        message.from = settings.from;
+        message.fromName = settings.fromName.isEmpty() ? dm_.CompanyName() : settings.fromName;
+        message.to = address;
+        const QString title = rendered.title.isEmpty() ? title_ : rendered.title;
+        message.subject = title.isEmpty() ? QStringLiteral("Relatório") : title;
+        message.body = QStringLiteral("Segue em anexo o relatório \"%1\".\n\n%2\n").arg(message.subject, dm_.CompanyName());
+        message.attachments.append({safeFileName(message.subject) + QStringLiteral(".pdf"), QStringLiteral("application/pdf"),
+                                    report::ReportExport::toPdf(rendered)});
+        (mailSender_ ? mailSender_ : smtpSender(settings))(message);
+    } catch (const mail::MailError& e) {
+        core::Dialogs::ShowError(e.message());
+        return false;
+    }
+    core::Dialogs::Information(QStringLiteral("Relatório enviado para %1.").arg(address));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/ReportEngine.h"
+#include "reports/EmailSettings.h"
 #include "reports/RecordSetSource.h"
 #include "reports/ReportUi.h"
 #include "reports/ReportsRepository.h"
@@ -65,6 +66,11 @@ public:
     // A nested list of the main record set's rows, known to templates by
     // `name` (a detail band's dataset).
     void addNestedList(const QString& name, RecordSetSource::NestedProvider provider);
+    // Sends e-mail in place of the installation's SMTP server (tests).
+    void setMailSender(MailSender sender) { mailSender_ = std::move(sender); }
+    // "E-mail" in the preview: asks for the address and sends the report
+    // as a PDF; the outcome is shown. True when it was sent.
+    bool emailReport(const report::RenderedReport& rendered);
     // The main record set is kept in a named index: an empty sort text keeps
     // that order.
     void setMainIndexName(const QString& name) { mainIndexName_ = name; }
@@ -150,6 +156,7 @@ private:
     QList<SortRow> sortRows_;
     QHash<const core::RecordSet*, SortText> indexes_;
     std::vector<std::unique_ptr<RecordSetSource>> sources_;
+    MailSender mailSender_;
 };
 
 }  // namespace reports

@@ -10,6 +10,9 @@
 #include "reports/TfrmRelatorios.h"
 #include "reports/TfrmSalvarFastReport.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
+
 namespace reports {
 
 int WidgetReportUi::chooseTemplate(const std::function<core::RecordSet()>& templates, bool canEdit,
@@ -28,11 +31,44 @@ void WidgetReportUi::showPreview(const report::RenderedReport& rendered)
     preview.exec();
 }
 
+void WidgetReportUi::showPreview(const report::RenderedReport& rendered, const report::PageSetup& page,
+                                 const PreviewHooks& hooks)
+{
+    report::TfrmReportPreview preview(rendered, owner_);
+    preview.setErrorHandler([&preview](const QString& m) { core::Dialogs::ShowError(m, &preview); });
+    if (hooks.rerender)
+        preview.setPageSetupHandler(page, hooks.rerender);
+    if (hooks.email)
+        preview.setEmailSender(hooks.email);
+    preview.exec();
+}
+
+bool WidgetReportUi::askEmailRecipient(QString& address)
+{
+    bool ok = false;
+    const QString typed = QInputDialog::getText(owner_, QStringLiteral("Enviar por E-mail"),
+                                                QStringLiteral("Endereço de e-mail:"), QLineEdit::Normal, address, &ok);
+    if (!ok)
+        return false;
+    address = typed.trimmed();
+    return !address.isEmpty();
+}
+
 void WidgetReportUi::showDesigner(report::ReportEngine& engine, const std::function<bool(const QByteArray&)>& save,
                                   const std::function<bool()>& editSort)
 {
     report::TfrmReportDesigner designer(engine, owner_);
     designer.setErrorHandler([&designer](const QString& m) { core::Dialogs::ShowError(m, &designer); });
+    designer.setInfoHandler([&designer](const QString& m) { core::Dialogs::Information(m, &designer); });
+    // Closing a modified template: save, discard (asked again, "Não" by
+    // default) or go back to it.
+    designer.setCloseQuestion([&designer] {
+        if (core::Dialogs::Question(QStringLiteral("O relatório foi alterado. Deseja salvar as alterações?"), &designer))
+            return report::TfrmReportDesigner::CloseAnswer::Save;
+        if (core::Dialogs::Confirm(QStringLiteral("Descartar as alterações do relatório?"), &designer, true))
+            return report::TfrmReportDesigner::CloseAnswer::Discard;
+        return report::TfrmReportDesigner::CloseAnswer::Back;
+    });
     designer.onSave(save);
     designer.onObjectDoubleClicked([&designer, editSort](const QString&) {
         if (editSort && editSort()) {

@@ -16,6 +16,9 @@ public:
     int chooseTemplate(const std::function<core::RecordSet()>& templates, bool canEdit,
                        const std::function<void(int)>& edit) override;
     void showPreview(const report::RenderedReport& rendered) override;
+    void showPreview(const report::RenderedReport& rendered, const report::PageSetup& page,
+                     const PreviewHooks& hooks) override;
+    bool askEmailRecipient(QString& address) override;
     void showDesigner(report::ReportEngine& engine, const std::function<bool(const QByteArray&)>& save,
                       const std::function<bool()>& editSort) override;
     SaveChoice askSaveChoice() override;

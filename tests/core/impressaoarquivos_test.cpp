@@ -2,6 +2,7 @@
 #include "core/RecordSet.h"
 #include "core/TImpressaoArquivos.h"
 #include "fixtures/TestDatabase.h"
+#include "platform/textprinter/EscPEncoder.h"
 #include "platform/textprinter/FileOutputs.h"
 #include "platform/textprinter/TextPrinter.h"
 
@@ -149,19 +150,57 @@ TEST_F(ImpressaoArquivosTest, BlankLinesAndEmptyValuesTakeOneLine)
     EXPECT_EQ(page().mid(0, 4), (QStringList{"um", "", "", "dois"}));
 }
 
-TEST_F(ImpressaoArquivosTest, APageTakesSeventyTwoCountedLines)
+TEST_F(ImpressaoArquivosTest, APageIsAsLongAsTheFormOnPaperToo)
 {
     QByteArray text;
     for (int i = 1; i <= 150; ++i)
         text += (i % 10 == 0) ? QByteArray("\n") : QByteArray("linha ") + QByteArray::number(i) + "\n";
     writeTemplate(text);
-    printing.PrintTemplate();
-    const auto& doc = printer.document();
-    ASSERT_EQ(doc.pages.size(), 3);
-    EXPECT_EQ(line(72, 0), "linha 72");
-    EXPECT_EQ(line(1, 1), "linha 73");
-    EXPECT_EQ(line(71, 1), "linha 143");  // line 72 of page 2 is the blank line 144
-    EXPECT_EQ(line(1, 2), "linha 145");
+    for (int form : {66, 60}) {
+        SCOPED_TRACE(form);
+        printer.setPageLength(form);
+        printing.PrintTemplate();
+        const auto& doc = printer.document();
+        ASSERT_EQ(doc.pages.size(), (150 + form - 1) / form);
+        EXPECT_EQ(line(form - 1, 0), QString("linha %1").arg(form - 1));
+        EXPECT_EQ(line(1, 1), QString("linha %1").arg(form + 1));
+        EXPECT_EQ(doc.linesOf(0), form);
+        // The raw stream: the form length set to the page's, and no page
+        // feeds more lines than the form holds before its form feed.
+        const QByteArray raw = textprinter::EscPEncoder().encode(doc);
+        EXPECT_TRUE(raw.contains(QByteArray("\x1b" "C", 2) + char(form)));
+        const QList<QByteArray> sheets = raw.split('\f');
+        ASSERT_EQ(sheets.size(), doc.pages.size() + 1);  // the bytes after the last form feed reset the font
+        for (int p = 0; p < doc.pages.size(); ++p)
+            EXPECT_LE(sheets[p].count('\n'), form - 1) << "page " << p;
+        if (form == 66)
+            EXPECT_EQ(sheets[1].count('\n'), form - 1);  // a full page: 66 lines, 65 feeds and the form feed
+    }
+}
+
+TEST_F(ImpressaoArquivosTest, AnExpandedLineIsCutAtHalfTheColumns)
+{
+    struct Case {
+        QByteArray text;
+        QString first;
+        QString second;
+    };
+    const QList<Case> cases = {
+        {"<E5>" + repeat('x', 60), QString(repeat('x', 40)), QString(repeat('x', 20))},
+        {"<E5>" + repeat('a', 30) + " " + repeat('b', 20), QString(repeat('a', 30)), QString(repeat('b', 20))},
+        {"<E1>" + repeat('n', 60), QString(repeat('n', 60)), QString()},
+    };
+    for (const Case& c : cases) {
+        writeTemplate(c.text + "\n");
+        printing.PrintTemplate();
+        const auto& runs = printer.document().pages[0].runs;
+        ASSERT_GE(runs.size(), 1);
+        EXPECT_EQ(runs[0].text.trimmed(), c.first);
+        EXPECT_EQ(runs.size() > 1 ? runs[1].text : QString(), c.second);
+        // Printed, every piece fits the page's 80 columns.
+        for (const auto& run : runs)
+            EXPECT_LE(run.column - 1 + textprinter::printedWidth(run.text.trimmed(), run.font, Pitch::Cpi10), 80);
+    }
 }
 
 TEST_F(ImpressaoArquivosTest, MissingTemplateShowsTheMessageAndOpensNoJob)

@@ -1,4 +1,5 @@
 #include "PayslipFixture.h"
+#include "fixtures/SmtpTestServer.h"
 
 #include "payslip/TfrmImpRecibo.h"
 #include "payslip/TfrmSubstituirPeriodo.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace payslip;
@@ -24,6 +26,7 @@ struct ChoosingUi : reports::ReportUi {
     int choice = 0;
     int previews = 0;
     QStringList texts;
+    report::RenderedReport last;
     int chooseTemplate(const std::function<core::RecordSet()>&, bool, const std::function<void(int)>&) override
     {
         return std::exchange(choice, 0);
@@ -31,6 +34,7 @@ struct ChoosingUi : reports::ReportUi {
     void showPreview(const report::RenderedReport& rendered) override
     {
         ++previews;
+        last = rendered;
         for (int page = 0; page < rendered.pageCount(); ++page)
             texts << rendered.texts(page);
     }
@@ -302,4 +306,136 @@ TEST_F(ScreenTest, LaserFeedsTheTemplateWithPagesAndNestedLines)
     EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
     EXPECT_EQ(ui.previews, 2);
     EXPECT_TRUE(ui.texts.join("\n").contains("ANA"));
+}
+
+namespace {
+
+// Texts a rendered report draws for one object, page by page.
+QList<QStringList> objectTexts(const report::RenderedReport& r, const QString& object)
+{
+    QList<QStringList> out;
+    for (const report::RenderedPage& page : r.pages) {
+        QStringList texts;
+        for (const report::RenderedItem& item : page.items)
+            if (item.objectName == object)
+                texts << item.text;
+        out << texts;
+    }
+    return out;
+}
+
+int standardTemplate(core::TdmPrinc& dm)
+{
+    return int(dm.connection()
+                   .query("select CODIGO_RP from REPORTS where FORMULARIO_RP = 'frmImpRecibo' and PADRAO_RP = 1")
+                   .scalar(0)
+                   .toInt());
+}
+
+}  // namespace
+
+TEST_F(ScreenTest, ALaserPayslipOverSeveralPagesShowsTheSheetsTotalsOnlyOnItsLastPage)
+{
+    execute("update FUNCIONARIO set BANCO_FU = '001', AGENCIA_FU = '1234', CONTA_FU = '98765', DIGITOCONTA_FU = NULL, "
+            "CHAVE_PIX_FU = NULL where CODIGO_FU = 1");
+    ui.choice = standardTemplate(dm);
+    ASSERT_GT(ui.choice, 0);
+    param("FOLHA", "QTDE_ITENS_RECIBO_LASER", "12");
+    screen->printSheet("03/2024", 1, "S", false);
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+    const report::RenderedReport& r = ui.last;
+    // 25 lines, 12 a page: payslip pages 1/3, 2/3 and 3/3; two fit a sheet
+    // of paper, and none is cut by the page break.
+    ASSERT_EQ(r.pageCount(), 2);
+    QStringList titles, signatures, continues, net, credits, debits, clipped;
+    for (int p = 0; p < r.pageCount(); ++p) {
+        EXPECT_EQ(objectTexts(r, "mTitulo")[p].size(), objectTexts(r, "mAssinatura")[p].size()) << "page " << p;
+        continues << objectTexts(r, "mContinua")[p];
+        net << objectTexts(r, "vLiquido")[p];
+        credits << objectTexts(r, "vProventos")[p];
+        debits << objectTexts(r, "vDescontos")[p];
+        for (const report::RenderedItem& item : r.pages[p].items)
+            if (item.clipped)
+                clipped << item.objectName + ": " + item.text;
+    }
+    EXPECT_EQ(continues, (QStringList{"O recibo continua na folha 2 de 3; os totais estão na última folha.",
+                                      "O recibo continua na folha 3 de 3; os totais estão na última folha."}));
+    // 13 earnings of 100,00 and 12 deductions of 10,00: the sheet's totals, once.
+    EXPECT_EQ(net, QStringList{"1.180,00"});
+    EXPECT_EQ(credits, QStringList{"1.300,00"});
+    EXPECT_EQ(debits, QStringList{"120,00"});
+    EXPECT_EQ(objectTexts(r, "vLiquido")[1], QStringList{"1.180,00"});
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join("\n").toStdString();
+    // Documents masked; no dangling "-" or empty "PIX:".
+    EXPECT_EQ(objectTexts(r, "mCpf")[0].value(0), "000.000.000-01");
+    EXPECT_EQ(objectTexts(r, "mCnpj")[0].value(0), "CNPJ: 11.222.333/0001-81");
+    EXPECT_EQ(objectTexts(r, "mConta")[0].value(0).trimmed(), "Banco: 001   Agência: 1234   Conta: 98765");
+    // The outline names each payslip page.
+    ASSERT_EQ(r.outline.size(), 3);
+    EXPECT_EQ(r.outline[0].text, "1 - ANA (1/3)");
+}
+
+TEST_F(ScreenTest, TheDotMatrixPayslipPrintsEveryLineWhenTwelveAreAsked)
+{
+    insertEmployee(3, "CARLA");
+    insertSheet(3, 3, "03/2024");
+    insertLines(3, 12);
+    param("FOLHA", "QTDE_ITENS_POR_FOLHA", "12");
+    screen->printSheet("03/2024", 3, "S", true);
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+    ASSERT_EQ(pageCount(), 1);
+    const QStringList p = page(0);
+    EXPECT_TRUE(p[1].contains("FOLHA: 1/2"));
+    EXPECT_TRUE(p[34].contains("FOLHA: 2/2"));
+    const QString paper = p.join('\n');
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_TRUE(paper.contains(QRegularExpression(QString("L%1\\b").arg(i)))) << "L" << i;
+    // Totals: the sheet's, on its last payslip.
+    EXPECT_TRUE(p[19].contains("####.##"));
+    EXPECT_TRUE(p[33 + 19].contains("600,00"));
+    EXPECT_TRUE(p[33 + 19].contains("60,00"));
+    EXPECT_TRUE(p[33 + 21].contains("540,00"));
+}
+
+TEST_F(ScreenTest, PayslipsByEmailGoOnePdfPerEmployeeAndListTheOthers)
+{
+    testing_support::SmtpTestServer server({"bruno@exemplo.com.br"});
+    param("EMAIL", "SMTP_SERVIDOR", "127.0.0.1");
+    param("EMAIL", "SMTP_PORTA", QString::number(server.port()));
+    param("EMAIL", "SMTP_SEGURANCA", "NENHUMA");
+    param("EMAIL", "SMTP_REMETENTE", "folha@padaria.com.br");
+    insertEmployee(3, "CARLA");
+    insertSheet(3, 3, "03/2024");
+    insertLines(3, 3);
+    execute("update FUNCIONARIO set EMAIL_FU = 'ana@exemplo.com.br' where CODIGO_FU = 1");
+    execute("update FUNCIONARIO set EMAIL_FU = 'bruno@exemplo.com.br' where CODIGO_FU = 2");
+    screen->competenciaInicial()->setText("03/2024");
+    screen->competenciaFinal()->setText("03/2024");
+    QList<MailResult> shown;
+    screen->setMailResultViewer([&](const QList<MailResult>& results) { shown = results; });
+    screen->enviarPorEmail();
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown[0].name, "ANA");
+    EXPECT_EQ(shown[0].status, MailResult::Status::Sent);
+    EXPECT_EQ(shown[1].name, "BRUNO");
+    EXPECT_EQ(shown[1].status, MailResult::Status::Failed);
+    EXPECT_TRUE(shown[1].detail.contains("550")) << shown[1].detail.toStdString();
+    EXPECT_EQ(shown[2].name, "CARLA");  // without an address: at the end
+    EXPECT_EQ(shown[2].status, MailResult::Status::NoEmail);
+
+    const auto messages = server.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].recipients, QStringList{"ana@exemplo.com.br"});
+    EXPECT_TRUE(messages[0].data.contains("Subject: Recibo de pagamento - 03/2024"));
+    EXPECT_TRUE(messages[0].data.contains("filename=\"Recibo_03-2024_00001.pdf\""));
+    EXPECT_TRUE(messages[0].data.contains("JVBERi0"));  // "%PDF-" in base64
+
+    // The list can be printed.
+    const report::RenderedReport list = PayslipMailer::resultReport(shown, "PADARIA PAO QUENTE");
+    const QString text = list.plainText();
+    EXPECT_TRUE(text.contains("Enviado")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Sem e-mail"));
+    EXPECT_TRUE(text.contains("Enviados: 1   Falharam: 1   Sem e-mail: 1"));
 }

@@ -108,7 +108,8 @@ TEST(LayoutFilePrinter, PrintsRecordsWithNestedListsOnePagePerRecord)
     const QStringList p1 = f.page(0);
     EXPECT_EQ(p1[0], "RECIBO DE PAGAMENTO");
     EXPECT_EQ(p1[1], QString("JOAO").leftJustified(51, ' ') + "1.234,56");  // right-aligned: ends before column 60
-    EXPECT_EQ(p1[2].indexOf("centro; com ponto e virgula") + 1, 40 - 23 / 2);  // 27 characters at 20 cpi take 23 columns of 17 cpi
+    // 27 characters at 20 cpi take 23.14 columns of condensed (17.14 cpi) text: 24 columns
+    EXPECT_EQ(p1[2].indexOf("centro; com ponto e virgula") + 1, 40 - 24 / 2);
     EXPECT_EQ(p1[3], "NAO_EXISTE");  // the field's name in its place
     EXPECT_EQ(p1[9], QString("Item 1").leftJustified(24, ' ') + "10,00");
     EXPECT_EQ(p1[10], QString("Item 2").leftJustified(24, ' ') + "20,00");

@@ -321,8 +321,11 @@ TEST(ReportExports, PdfCsvAndPreview)
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), r.pageCount());
 
     const QByteArray csv = ReportExport::toCsv(listing.engine.prepare());
-    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF" "LISTAGEM DOS FUNCION\xC3\x81RIOS\r\n"));
-    EXPECT_TRUE(csv.contains("1 - FUNC 1;1.000,00\r\n"));
+    // Only the data rows: titles, headers and footers stay out of the CSV.
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF" "1 - FUNC 1;1.000,00\r\n"));
+    EXPECT_TRUE(csv.contains("LANC 1.1;10,00\r\n"));
+    EXPECT_FALSE(csv.contains("LISTAGEM DOS FUNCION"));
+    EXPECT_FALSE(csv.contains("Página"));
     EXPECT_THROW(ReportExport::saveCsv(r, dir.filePath("nao/existe/x.csv")), ReportError);
     EXPECT_FALSE(QFile::exists(dir.filePath("nao/existe/x.csv")));
 

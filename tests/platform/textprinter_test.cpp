@@ -192,22 +192,49 @@ TEST(TextPrinterOutputs, PlainTextAndEscPAreWrittenByteByByte)
     const QByteArray esc = EscPEncoder(true).encode(printer.document());
     QByteArray expected;
     expected += "\x1b@";
-    expected += QByteArray("\x1bt\x01", 3);
+    expected += QByteArray("\x1b(t\x03\x00\x01\x03\x00", 8);  // table 1 = code page 850
+    expected += QByteArray("\x1bt\x01", 3);                    // then table 1 selected
     expected += "\x1b" "2";
     expected += QByteArray("\x1b" "C\x03", 3);
     // line 1: "AB" at 0 dots, normal; "C" at column 6 = 30/60 inch, 17 cpi bold
     expected += QByteArray("\x1b$\x00\x00", 4) + QByteArray("\x1bP\x12\x1bW\x00\x1b" "F", 8) + "AB";
     expected += QByteArray("\x1b$\x1e\x00", 4) + QByteArray("\x1bP\x0f\x1bW\x00\x1b" "E", 8) + "C";
-    expected += "\r\n\f";
+    expected += "\r\f";  // the page's last line: no line feed before the form feed
     expected += "\r\n";
     expected += QByteArray("\x1b$\x06\x00", 4) + QByteArray("\x1bP\x12\x1bW\x00\x1b" "F", 8) + "C";
-    expected += "\r\n\f";
+    expected += "\r\f";
     expected += QByteArray("\x1bP\x12\x1bW\x00\x1b" "F", 8);
     EXPECT_EQ(esc.toHex(' '), expected.toHex(' '));
 
     RawPrinterOutput raw = RawPrinterOutput::toFile(dir.filePath("job.prn"));
     raw.deliver(printer.document());
     EXPECT_EQ(readAll(dir.filePath("job.prn")), esc);
+}
+
+TEST(TextPrinterOutputs, AccentsAndSeventeenCpiPositionsReachThePrinterAsPrinted)
+{
+    TextPrinter printer;
+    printer.setPreview(false);
+    printer.setTransliterate(false);
+    printer.setColumns(136);
+    printer.setDefaultPitch(Pitch::Cpi17);
+    printer.setOutput(std::make_shared<NullTextOutput>());
+    printer.open();
+    printer.print(1, 8, "NÃO");
+    printer.print(1, 69, "X");
+    printer.close();
+    const QByteArray esc = EscPEncoder(true).encode(printer.document());
+    // Code page 850 is assigned to a table before that table is selected.
+    const qsizetype assign = esc.indexOf(QByteArray("\x1b(t\x03\x00\x01\x03\x00", 8));
+    const qsizetype select = esc.indexOf(QByteArray("\x1bt\x01", 3));
+    ASSERT_GE(assign, 0);
+    EXPECT_GT(select, assign);
+    EXPECT_TRUE(esc.contains("N\xc7O"));
+    // Condensed text is 17.14 cpi: column 8 is 7 x 3.5 = 24.5 -> 25/60 inch,
+    // column 69 is 68 x 3.5 = 238/60 inch (not 240, as at 17 cpi).
+    EXPECT_TRUE(esc.contains(QByteArray("\x1b$\x19\x00", 4)));
+    EXPECT_TRUE(esc.contains(QByteArray("\x1b$\xee\x00", 4)));
+    EXPECT_NEAR(realCpi(Pitch::Cpi17), 17.142857, 1e-6);
 }
 
 TEST(TextPrinterOutputs, CodePage850KeepsPortugueseAccents)

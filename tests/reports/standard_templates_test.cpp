@@ -74,13 +74,14 @@ struct SampleData {
                 for (const auto& part : parsed.parts())
                     if (part.expression)
                         for (const auto& ref : part.expression->names())
-                            names.insert(ref.name.toUpper());
+                            names.insert(ref.dataset.isEmpty() ? ref.name.toUpper()
+                                                               : ref.dataset + QChar(0x1f) + ref.name.toUpper());
             } else {
                 QString t = text;
                 if (t.startsWith('['))
                     t = t.mid(1, t.size() - 2);
                 for (const auto& ref : Expression::parse(t).names())
-                    names.insert(ref.name.toUpper());
+                    names.insert(ref.dataset.isEmpty() ? ref.name.toUpper() : ref.dataset + QChar(0x1f) + ref.name.toUpper());
             }
         };
         add(band.visible, false);
@@ -92,7 +93,7 @@ struct SampleData {
         return names;
     }
 
-    SampleData(const ReportTemplate& t, const QStringList& variables)
+    SampleData(const ReportTemplate& t, const QStringList& variables, std::function<Value(const QString&)> value = sample)
     {
         static const QSet<QString> system = {"PAGE", "PAGE#", "TOTALPAGES", "TOTALPAGES#", "NOW", "DATE", "TIME", "LINE", "LINE#"};
         QHash<QString, QSet<QString>> fields;  // data set -> fields
@@ -106,9 +107,14 @@ struct SampleData {
                 set = b.dataset;
                 masterOf.insert(b.dataset, currentMaster);
             }
-            for (const QString& n : namesOf(b))
+            for (const QString& n : namesOf(b)) {
+                if (n.contains(QChar(0x1f))) {  // dataset."FIELD": a data set of its own
+                    fields[n.section(QChar(0x1f), 0, 0)].insert(n.section(QChar(0x1f), 1));
+                    continue;
+                }
                 if (!system.contains(n) && !variables.contains(n))
                     fields[set].insert(n);
+            }
         }
         // Detail header and footer names belong to the detail list too.
         auto make = [&](const QString& name) {
@@ -127,7 +133,7 @@ struct SampleData {
             for (int r = 0; r < 3; ++r) {
                 QList<Value> row;
                 for (const QString& f : main->fieldNames())
-                    row << sample(f);
+                    row << value(f);
                 const int index = main->addRow(row);
                 for (auto it = masterOf.cbegin(); it != masterOf.cend(); ++it) {
                     if (it.value() != set)
@@ -140,7 +146,7 @@ struct SampleData {
                     for (int n = 0; n < 4; ++n) {
                         QList<Value> nrow;
                         for (const QString& f : list)
-                            nrow << sample(f);
+                            nrow << value(f);
                         nested->addRow(nrow);
                     }
                     main->setNested(index, it.key(), nested);
@@ -149,6 +155,29 @@ struct SampleData {
         }
     }
 };
+
+const QStringList kVariables = {"TITULO_RELATORIO", "NOME_EMPRESA", "COD_EMPRESA", "DATA_INICIAL", "DATA_FINAL",
+                                 "TOT_SALDO_NEGATIVO"};
+
+// A delivered template prepared over sample rows, with the base template
+// from the database and the variables' values in the order of kVariables.
+RenderedReport prepareStandard(fb::Connection& connection, const QString& file, const QByteArray& bytes,
+                               std::function<Value(const QString&)> value,
+                               std::function<Value(const QList<Value>&)> hours, const QStringList& variableValues)
+{
+    ReportEngine engine;
+    engine.setParentLoader([&](const QString&) {
+        return connection.query("select ARQUIVO_RP from REPORTS where NOMEARQUIVO_RP='RelatorioBase2.fr3'").scalar(0).toBytes();
+    });
+    engine.registerFunction({"ConverterParaHora", "", "", "", hours});
+    engine.loadFromBytes(bytes, file);
+    SampleData data(engine.effectiveTemplate(), kVariables, std::move(value));
+    for (auto it = data.sets.cbegin(); it != data.sets.cend(); ++it)
+        engine.setDataSource(it.key(), it.value());
+    for (int i = 0; i < kVariables.size(); ++i)
+        engine.setVariable(kVariables[i], variableValues.value(i));
+    return engine.prepare();
+}
 
 class StandardTemplates : public ::testing::Test {
 protected:
@@ -208,8 +237,6 @@ TEST_F(StandardTemplates, EachRendersToALegiblePdfWithSampleData)
         {"ReciboHoraExtraSintetico.fr3", "SALDO FINAL"},
         {"TermoRescisao.fr3", "TERMO DE RESCISÃO DO CONTRATO DE TRABALHO"},
     };
-    const QStringList variables = {"TITULO_RELATORIO", "NOME_EMPRESA", "COD_EMPRESA", "DATA_INICIAL", "DATA_FINAL",
-                                   "TOT_SALDO_NEGATIVO"};
     QTemporaryDir temporary;
     // TALVIK_KEEP_PDF names a folder that keeps the PDFs for a person to look at.
     const QString keep = qEnvironmentVariable("TALVIK_KEEP_PDF");
@@ -220,25 +247,13 @@ TEST_F(StandardTemplates, EachRendersToALegiblePdfWithSampleData)
         const QByteArray bytes = connection->query("select ARQUIVO_RP from REPORTS where NOMEARQUIVO_RP=:N", {{"N", e.file}})
                                      .scalar(0)
                                      .toBytes();
-        ReportEngine engine;
-        engine.setParentLoader([&](const QString&) {
-            return connection->query("select ARQUIVO_RP from REPORTS where NOMEARQUIVO_RP='RelatorioBase2.fr3'").scalar(0).toBytes();
-        });
-        engine.registerFunction({"ConverterParaHora", "", "", "", [](const QList<Value>& a) {
-                                     return Value(QString::number(a.value(0).toDouble() / 3600, 'f', 0) + ":00:00");
-                                 }});
-        engine.loadFromBytes(bytes, e.file);
-        SampleData data(engine.effectiveTemplate(), variables);
-        for (auto it = data.sets.cbegin(); it != data.sets.cend(); ++it)
-            engine.setDataSource(it.key(), it.value());
-        engine.setVariable("TITULO_RELATORIO", "'TÍTULO DE TESTE'");
-        engine.setVariable("NOME_EMPRESA", "'EMPRESA DE TESTE LTDA'");
-        engine.setVariable("COD_EMPRESA", "'1'");
-        engine.setVariable("DATA_INICIAL", "'01/03/2024'");
-        engine.setVariable("DATA_FINAL", "'31/03/2024'");
-        engine.setVariable("TOT_SALDO_NEGATIVO", "'S'");
         RenderedReport rendered;
-        ASSERT_NO_THROW(rendered = engine.prepare());
+        ASSERT_NO_THROW(rendered = prepareStandard(*connection, e.file, bytes, sample,
+                                                   [](const QList<Value>& a) {
+                                                       return Value(QString::number(a.value(0).toDouble() / 3600, 'f', 0) + ":00:00");
+                                                   },
+                                                   {"'TÍTULO DE TESTE'", "'EMPRESA DE TESTE LTDA'", "'1'", "'01/03/2024'",
+                                                    "'31/03/2024'", "'S'"}));
         ASSERT_GE(rendered.pageCount(), 1);
         EXPECT_TRUE(rendered.plainText().contains(e.text)) << rendered.texts(0).join(" | ").toStdString();
         // Nothing is drawn outside the page.
@@ -260,5 +275,125 @@ TEST_F(StandardTemplates, EachRendersToALegiblePdfWithSampleData)
             const QString text = QString::fromUtf8(process.readAllStandardOutput());
             EXPECT_TRUE(text.simplified().contains(e.text.simplified())) << text.left(400).toStdString();
         }
+    }
+}
+
+namespace {
+
+// Long values an office really has: the longest names, functions and
+// addresses the columns take, large amounts, full dates.
+Value realistic(const QString& field)
+{
+    const QString f = field.toUpper();
+    static const QHash<QString, Value> values = {
+        {"NOME_FU", Value("MARIA APARECIDA DOS SANTOS OLIVEIRA LIMA")},
+        {"NOMEFUNC", Value("MARIA APARECIDA DOS SANTOS OLIVEIRA LIMA")},
+        {"DESCCHAVE1", Value("MARIA APARECIDA DOS SANTOS OLIVEIRA LIMA")},
+        {"NOME", Value("MARIA APARECIDA DOS SANTOS OLIVEIRA LIMA")},
+        {"NOME_EM", Value("PADARIA E CONFEITARIA PÃO DE OURO LTDA ME")},
+        {"EMP_NOME", Value("PADARIA E CONFEITARIA PÃO DE OURO LTDA ME")},
+        {"NOME_EMPRESA", Value("PADARIA E CONFEITARIA PÃO DE OURO LTDA ME")},
+        {"DESC_FUNCAO", Value("AUXILIAR DE SERVIÇOS GERAIS II")},
+        {"DESCFUNC", Value("AUXILIAR DE SERVIÇOS GERAIS II")},
+        {"DESC_FUNCOES", Value("AUXILIAR DE SERVIÇOS GERAIS II")},
+        {"DESC_DEPTO", Value("ADMINISTRATIVO E FINANCEIRO")},
+        {"DESCDEPART", Value("ADMINISTRATIVO E FINANCEIRO")},
+        {"DESC_DEPARTAMENTO", Value("ADMINISTRATIVO E FINANCEIRO")},
+        {"DEPARTAMENTO", Value("ADMINISTRATIVO E FINANCEIRO")},
+        {"CPF_FU", Value("12345678909")},
+        {"CNPJ_EM", Value("11222333000181")},
+        {"EMP_CNPJ", Value("11222333000181")},
+        {"INSCPIS_FU", Value("123.45678.90-1")},
+        {"CTPS_FU", Value("1234567")},
+        {"CTPSS_FU", Value("123-SP")},
+        {"BANCO_FU", Value("001")},
+        {"AGENCIA_FU", Value("12345")},
+        {"DIGITO_AGENCIA_FU", Value("X")},
+        {"CONTA_FU", Value("12345678901")},
+        {"DIGITOCONTA_FU", Value("9")},
+        {"CHAVE_PIX_FU", Value("maria.aparecida.santos@provedor.com.br")},
+        {"COMPETENCIA_FL", Value("12/2024")},
+        {"DESCRICAO", Value("ADICIONAL NOTURNO SOBRE HORAS REF. DEZEMBRO/2024")},
+        {"DESC_TL", Value("ADICIONAL NOTURNO SOBRE HORAS")},
+        {"DESCCHAVE2", Value("ADICIONAL NOTURNO SOBRE HORAS")},
+        {"DESC_TIPO_AGENDAMENTO", Value("EXAME MÉDICO PERIÓDICO")},
+        {"DESC_AGENDAMENTO_FA", Value("LEVAR A CARTEIRA DE TRABALHO E OS EXAMES ANTERIORES")},
+        {"DESC_MOTIVO", Value("DISPENSA SEM JUSTA CAUSA PELO EMPREGADOR")},
+        {"DESC_TIPOAVISO", Value("AVISO PRÉVIO INDENIZADO")},
+        {"ENDERECO_FU", Value("RUA DOUTOR JOSÉ BONIFÁCIO DE ANDRADA E SILVA, 1234")},
+        {"ENDERECO_EM", Value("RUA DOUTOR JOSÉ BONIFÁCIO DE ANDRADA E SILVA, 1234")},
+        {"EMP_ENDERECO", Value("RUA DOUTOR JOSÉ BONIFÁCIO DE ANDRADA E SILVA, 1234")},
+        {"BAIRRO_FU", Value("JARDIM DAS ACÁCIAS")},
+        {"BAIRRO_EM", Value("JARDIM DAS ACÁCIAS")},
+        {"EMP_BAIRRO", Value("JARDIM DAS ACÁCIAS")},
+        {"CIDADE_FU", Value("SÃO JOSÉ DOS CAMPOS")},
+        {"CIDADE_EM", Value("SÃO JOSÉ DOS CAMPOS")},
+        {"EMP_CIDADE", Value("SÃO JOSÉ DOS CAMPOS")},
+        {"CIDADE_EMPRESA", Value("SÃO JOSÉ DOS CAMPOS")},
+        {"OBS_HE", Value("COMPENSAÇÃO DO FERIADO PROLONGADO")},
+        {"SALARIO_EXTENSO", Value("UM MIL, NOVECENTOS E OITENTA E SETE REAIS E SESSENTA E CINCO CENTAVOS")},
+        {"SALARIO_FORMATADO", Value("1.987,65")},
+        {"DATA_FORMATADA", Value("31/12/2024")},
+        {"HORA_FA", Value("14:30")},
+        {"HORA_TEXTO", Value("-123:45:00")},
+        {"HORA_CREDITO", Value("123:45:00")},
+        {"HORA_DEBITO", Value("-123:45:00")},
+        {"HORA_SALDO_ANTERIOR", Value("-123:45:00")},
+        {"HORA_TOTAL_PERIODO", Value("-123:45:00")},
+        {"HORA_SALDO_FINAL", Value("-123:45:00")},
+        {"PRAZO", Value("90")},
+        {"DIAS_AVISO_PREVIO", Value("90")},
+        {"IDCHAVE1", Value(99999)},
+        {"IDCHAVE2", Value(999)},
+        {"CODIGO_FU", Value(99999)},
+        {"FUNCIONARIO_FL", Value(99999)},
+        {"FUNCIONARIO_HE", Value(99999)},
+        {"FUNCIONARIO_FA", Value(99999)},
+        {"TIPOLANC_LF", Value(999)},
+        {"CODIGO", Value("999")},
+        {"PAGINA", Value(12)},
+        {"TOTAL_PAGINAS", Value(12)},
+        {"UF_FU", Value("SP")},
+        {"UF_EM", Value("SP")},
+        {"EMP_UF", Value("SP")},
+        {"CEP_EM", Value("12345-678")},
+        {"EMP_CEP", Value("12345-678")},
+    };
+    if (values.contains(f))
+        return values.value(f);
+    if (f.endsWith("_EXTENSO"))
+        return Value("31 de dezembro de 2024");
+    if (f.startsWith("DT") || f.startsWith("DATA") || f.startsWith("PERIODO_") || f.contains("_DT"))
+        return Value(QDate(2024, 12, 31));
+    if (f.startsWith("QTDE") || f.startsWith("PERCENTUAL"))
+        return Value::decimal(22000, 2);
+    if (f.contains("VALOR") || f.contains("SALARIO") || f.startsWith("TOT") || f == "TOTAL" || f == "CREDITO"
+        || f == "DEBITO" || f.startsWith("VR"))
+        return Value::decimal(12345678, 2);  // 123.456,78
+    if (f.endsWith("_HE") && (f.startsWith("CREDITO") || f.startsWith("DEBITO")))
+        return Value(444600);
+    if (f == "DEBCRED_TL" || f == "DC")
+        return Value("C");
+    return Value("TEXTO DE TESTE");
+}
+
+}  // namespace
+
+TEST_F(StandardTemplates, NoRealisticValueIsCutOffInAnyTemplate)
+{
+    auto connection = db.connect();
+    for (const Entry& e : manifest()) {
+        if (e.key.isEmpty())
+            continue;  // the base template is checked through the others
+        SCOPED_TRACE(e.file.toStdString());
+        const QByteArray bytes =
+            connection->query("select ARQUIVO_RP from REPORTS where NOMEARQUIVO_RP=:N", {{"N", e.file}}).scalar(0).toBytes();
+        RenderedReport rendered;
+        ASSERT_NO_THROW(rendered = prepareStandard(*connection, e.file, bytes, realistic,
+                                                   [](const QList<Value>&) { return Value("-1234:59:59"); },
+                                                   {"'RESUMO DOS LANÇAMENTOS DA FOLHA DE PAGAMENTO'",
+                                                    "'PADARIA E CONFEITARIA PÃO DE OURO LTDA ME'", "'999'", "'01/12/2024'",
+                                                    "'31/12/2024'", "'S'"}));
+        EXPECT_TRUE(rendered.clippedObjects().isEmpty()) << rendered.clippedObjects().join("\n").toStdString();
     }
 }

@@ -23,7 +23,7 @@ QString textOf(const Value& v) { return v.isTextBlob() ? QString::fromUtf8(v.toB
 bool isAggregateName(const QString& upper)
 {
     return upper == QLatin1String("SUM") || upper == QLatin1String("COUNT") || upper == QLatin1String("MIN")
-        || upper == QLatin1String("MAX") || upper == QLatin1String("AVG");
+        || upper == QLatin1String("MAX") || upper == QLatin1String("AVG") || upper == QLatin1String("RUNNINGSUM");
 }
 
 class Parser {

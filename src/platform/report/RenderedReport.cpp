@@ -1,6 +1,8 @@
 #include "platform/report/RenderedReport.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QHash>
 #include <QPainter>
 #include <QTextOption>
 
@@ -9,9 +11,26 @@
 
 namespace report {
 
+QString renderFamily(const QString& family)
+{
+    static const QHash<QString, QString> metricCompatible = {
+        {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("helvetica"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("times"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("courier"), QStringLiteral("Liberation Mono")},
+    };
+    const QString name = family.isEmpty() ? QStringLiteral("Arial") : family;
+    const QString mapped = metricCompatible.value(name.trimmed().toLower());
+    if (mapped.isEmpty() || QFontDatabase::hasFamily(name))
+        return name;
+    return mapped;
+}
+
 QFont renderFont(const QString& family, double pointSize, bool bold, bool italic, bool underline)
 {
-    QFont font(family.isEmpty() ? QStringLiteral("Arial") : family);
+    QFont font(renderFamily(family));
     // 1 pt = 0.3528 mm; sizes are given in 1/100 mm.
     font.setPixelSize(std::max(1, int(std::lround(pointSize * 0.352778 * kUnitsPerMm))));
     font.setBold(bold);
@@ -133,6 +152,16 @@ QStringList RenderedReport::texts(int index) const
     });
     for (const RenderedItem* item : items)
         out << item->text;
+    return out;
+}
+
+QStringList RenderedReport::clippedObjects() const
+{
+    QStringList out;
+    for (int p = 0; p < pages.size(); ++p)
+        for (const RenderedItem& item : pages[p].items)
+            if (item.clipped)
+                out << QStringLiteral("página %1: %2 (\"%3\")").arg(p + 1).arg(item.objectName, item.text);
     return out;
 }
 

@@ -34,6 +34,20 @@ struct RenderedItem {
     QImage image;
     QString objectName;
     QString bandName;
+    QString bandType;       // bandTypeName() of the band that drew it
+    int bandInstance = -1;  // which printing of a band (counts through the report)
+    // Text that does not fit its box, even after numbers and dates were
+    // shrunk to fit: part of it is cut off on paper.
+    bool clipped = false;
+};
+
+// An entry of the preview's outline: a group (or a band with an outline
+// expression) and where it starts.
+struct OutlineEntry {
+    int level = 0;
+    QString text;
+    int page = 0;   // from 0
+    double top = 0; // mm
 };
 
 struct RenderedPage {
@@ -47,6 +61,7 @@ class RenderedReport {
 public:
     QString title;
     QList<RenderedPage> pages;
+    QList<OutlineEntry> outline;
 
     int pageCount() const { return int(pages.size()); }
     // Paints page `index` (from 0) into `target` (device units), keeping the
@@ -58,11 +73,18 @@ public:
     QStringList texts(int index) const;
     // Every page's texts, one per line, pages separated by form feeds.
     QString plainText() const;
+    // "page N: object" for every clipped text.
+    QStringList clippedObjects() const;
 };
 
 // The font the renderer and the painter use for an item, sized in units of
 // 1/100 mm.
+// Template fonts this machine lacks are mapped to metric-compatible ones
+// (Arial -> Liberation Sans, Times New Roman -> Liberation Serif, Courier
+// New -> Liberation Mono) so that texts measure as designed.
 QFont renderFont(const QString& family, double pointSize, bool bold, bool italic, bool underline);
+// The family a template's font name is drawn with.
+QString renderFamily(const QString& family);
 constexpr double kUnitsPerMm = 100.0;
 
 }  // namespace report

@@ -41,6 +41,9 @@ public:
     const ReportTemplate& ownTemplate() const { return own_; }
     // The template in effect: this one over its parent.
     const ReportTemplate& effectiveTemplate() const { return effective_; }
+    // Another page for the next preparations (the preview's page setup);
+    // the template as designed keeps its own.
+    void setPageSetup(const PageSetup& page) { effective_.page = page; }
     const QString& sourceName() const { return sourceName_; }
     void clear();
 

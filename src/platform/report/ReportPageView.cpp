@@ -20,6 +20,8 @@ void ReportPageView::setReport(const RenderedReport* report)
 
 void ReportPageView::setPage(int index)
 {
+    if (index != page_)
+        highlight_ = QRectF();
     page_ = index;
     updateSize();
 }
@@ -50,6 +52,20 @@ void ReportPageView::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Qt::white);
     if (report_)
         report_->paintPage(page_, painter, QRectF(rect()));
+    if (!highlight_.isEmpty()) {
+        const double scale = kPixelsPerMm * zoom_;
+        const QRectF box(highlight_.x() * scale, highlight_.y() * scale, highlight_.width() * scale,
+                         highlight_.height() * scale);
+        painter.fillRect(box, QColor(255, 210, 0, 90));
+        painter.setPen(QPen(QColor(220, 120, 0), 2));
+        painter.drawRect(box);
+    }
+}
+
+void ReportPageView::setHighlight(const QRectF& mm)
+{
+    highlight_ = mm;
+    update();
 }
 
 void ReportPageView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -20,6 +20,9 @@ public:
     double zoom() const { return zoom_; }
     // Point of the page (mm) under a widget position.
     QPointF toPage(const QPoint& position) const;
+    // A box of the page (mm) marked as found; empty: none.
+    void setHighlight(const QRectF& mm);
+    QRectF highlight() const { return highlight_; }
 
 signals:
     void objectDoubleClicked(const QString& objectName);
@@ -33,6 +36,7 @@ private:
     const RenderedReport* report_ = nullptr;
     int page_ = 0;
     double zoom_ = 1.0;
+    QRectF highlight_;
 };
 
 }  // namespace report

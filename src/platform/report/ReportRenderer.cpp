@@ -6,7 +6,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -28,6 +30,8 @@ struct ReportRenderer::CBand {
     std::vector<std::unique_ptr<CBand>> children;
     std::unique_ptr<CBand> detailHeader;     // detail bands
     std::unique_ptr<CBand> detailFooter;
+    TextTemplate outline;
+    bool hasOutline = false;
 };
 
 struct ReportRenderer::Section {
@@ -75,7 +79,8 @@ const QSet<QString>& builtinFunctions()
         QStringLiteral("ABS"),        QStringLiteral("DATE"),        QStringLiteral("NOW"),
         QStringLiteral("TIME"),       QStringLiteral("STRTOFLOAT"),  QStringLiteral("FORMATMONEY"),
         QStringLiteral("SUM"),        QStringLiteral("COUNT"),       QStringLiteral("MIN"),
-        QStringLiteral("MAX"),        QStringLiteral("AVG")};
+        QStringLiteral("MAX"),        QStringLiteral("AVG"),         QStringLiteral("RUNNINGSUM"),
+        QStringLiteral("FORMATCPF"),  QStringLiteral("FORMATCNPJ"),  QStringLiteral("FORMATCPFCNPJ")};
     return names;
 }
 
@@ -100,6 +105,111 @@ int alignmentFlags(const ReportObject& o)
 }
 
 QString textOf(const Value& v) { return v.isTextBlob() ? QString::fromUtf8(v.toBytes()) : ValueFormat::text(v); }
+
+// Only figures and the signs that go with them: a number, a date, a time,
+// a document number. Such a text is shrunk rather than cut.
+bool isFigure(const QString& text)
+{
+    static const QRegularExpression figure(QStringLiteral("^[\\s\\d.,:/()%+\\-R$]*\\d[\\s\\d.,:/()%+\\-]*$"));
+    return figure.match(text).hasMatch();
+}
+
+// Masks a document number by its digits: 11 as CPF, 14 as CNPJ; other
+// lengths as given.
+QString maskDocument(const QString& text, int wanted)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit())
+            digits += c;
+    if (digits.isEmpty())
+        return text.trimmed();
+    if (wanted == 11 && digits.size() < 11 && digits.size() > 0)
+        digits = digits.rightJustified(11, u'0');
+    if (wanted == 14 && digits.size() < 14 && digits.size() > 0)
+        digits = digits.rightJustified(14, u'0');
+    if (digits.size() == 11 && wanted != 14)
+        return QStringLiteral("%1.%2.%3-%4").arg(digits.mid(0, 3), digits.mid(3, 3), digits.mid(6, 3), digits.mid(9, 2));
+    if (digits.size() == 14 && wanted != 11)
+        return QStringLiteral("%1.%2.%3/%4-%5")
+            .arg(digits.mid(0, 2), digits.mid(2, 3), digits.mid(5, 3), digits.mid(8, 4), digits.mid(12, 2));
+    return text.trimmed();
+}
+
+QFont objectFont(const ReportObject& o, const PageSetup& page, double size = 0)
+{
+    return renderFont(o.fontFamily.isEmpty() ? page.fontFamily : o.fontFamily,
+                      size > 0 ? size : (o.fontSize > 0 ? o.fontSize : page.fontSize), o.bold, o.italic, o.underline);
+}
+
+// The lines a wrapped text breaks into at a width (1/100 mm): start and
+// length of each in the text, and its height.
+struct LaidLine {
+    int start = 0;
+    int length = 0;
+    double height = 0;  // mm
+};
+
+QList<LaidLine> layLines(const QString& text, const QFont& font, double widthMm)
+{
+    QString laid = text;
+    laid.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(laid, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QList<LaidLine> lines;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(widthMm * kUnitsPerMm);
+        line.setLeadingIncluded(true);  // as the painter and the font metrics lay it out
+        lines.append({line.textStart(), line.textLength(), line.height() / kUnitsPerMm});
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Numbers and dates that do not fit their box are shrunk until they do;
+// any other text that does not fit (across or down) is marked as clipped.
+void fitText(RenderedItem& item)
+{
+    if (item.text.isEmpty() || item.rect.width() <= 1.0)
+        return;
+    const double innerWidth = (item.rect.width() - 1.0) * kUnitsPerMm;
+    const double boxHeight = item.rect.height() * kUnitsPerMm + 30;  // 0.3 mm of slack
+    QFont font = renderFont(item.fontFamily, item.fontSize, item.bold, item.italic, item.underline);
+    if (item.wordWrap) {
+        const QFontMetricsF metrics(font);
+        const QRectF bound = metrics.boundingRect(QRectF(0, 0, innerWidth, 1e9), Qt::TextWordWrap, item.text);
+        item.clipped = bound.height() > boxHeight || bound.width() > innerWidth + 1;
+        return;
+    }
+    auto widest = [&](const QFont& f) {
+        const QFontMetricsF metrics(f);
+        double w = 0;
+        for (const QString& line : item.text.split(u'\n'))
+            w = std::max(w, metrics.horizontalAdvance(line));
+        return w;
+    };
+    double width = widest(font);
+    if (width > innerWidth + 1 && isFigure(item.text)) {
+        double size = item.fontSize * innerWidth / width;
+        while (size >= 4.0) {
+            size = std::floor(size * 10.0) / 10.0;
+            font = renderFont(item.fontFamily, size, item.bold, item.italic, item.underline);
+            width = widest(font);
+            if (width <= innerWidth + 1)
+                break;
+            size -= 0.1;
+        }
+        item.fontSize = std::max(size, 4.0);
+    }
+    const int lines = int(item.text.count(u'\n')) + 1;
+    item.clipped = width > innerWidth + 1 || QFontMetricsF(font).lineSpacing() * lines > boxHeight;
+}
 
 }  // namespace
 
@@ -149,6 +259,10 @@ std::unique_ptr<ReportRenderer::CBand> ReportRenderer::compileBand(const ReportB
             c->visible = parseCondition(band.visible);
         if (band.type == BandType::GroupHeader)
             c->condition = parseCondition(band.condition);
+        if (!band.outline.isEmpty()) {
+            c->outline = TextTemplate::parse(band.outline);
+            c->hasOutline = true;
+        }
         for (const ReportObject& o : band.objects) {
             CObject obj;
             obj.def = &o;
@@ -279,9 +393,10 @@ void ReportRenderer::compile()
             }
         }
     }
+    // A page footer sums the rows of its page.
     for (CBand* b : {reportTitle_.get(), pageHeader_.get(), pageFooter_.get(), summary_.get()})
         if (b)
-            numberAggregates(*b, first, -2);
+            numberAggregates(*b, first, b == pageFooter_.get() ? -3 : -2);
 }
 
 void ReportRenderer::numberAggregates(CBand& band, const Section* section, int level)
@@ -294,7 +409,8 @@ void ReportRenderer::numberAggregates(CBand& band, const Section* section, int l
             agg->function = node->name;
             agg->argument = node->args.empty() ? nullptr : node->args[0].get();
             agg->section = section;
-            agg->level = level;
+            // A running total counts every row printed so far and never restarts.
+            agg->level = node->name == QLatin1String("RUNNINGSUM") ? -4 : level;
             agg->key = where + QLatin1Char('#') + QString::number(aggregators_.size());
             node->aggregateId = int(aggregators_.size());
             if (!section)
@@ -366,6 +482,9 @@ void ReportRenderer::validate()
             validateExpression(*band.visible, band.def->name);
         if (band.condition)
             validateExpression(*band.condition, band.def->name);
+        for (const auto& part : band.outline.parts())
+            if (part.expression)
+                validateExpression(*part.expression, band.def->name);
         for (const CObject& o : band.objects) {
             for (const auto& part : o.text.parts())
                 if (part.expression)
@@ -431,6 +550,14 @@ void ReportRenderer::startPage()
     out_.pages.append(page);
     y_ = template_.page.marginTop;
     pageHasBody_ = false;
+    for (auto& a : aggregators_) {
+        if (a->level == -3) {
+            a->sum = Value();
+            a->min = Value();
+            a->max = Value();
+            a->count = 0;
+        }
+    }
     if (out_.pageCount() == 1 && reportTitle_)
         placeBand(*reportTitle_, false);
     if (pageHeader_) {
@@ -440,6 +567,15 @@ void ReportRenderer::startPage()
     }
     if (currentSection_ && currentSection_->columnHeader)
         placeBand(*currentSection_->columnHeader, false);
+    freshPageTop_ = y_;
+    // Groups that go on over the page break show their headers again.
+    if (currentSection_) {
+        for (int level = 0; level < reprintLevels_ && level < int(currentSection_->groupHeaders.size()); ++level) {
+            const CBand& header = *currentSection_->groupHeaders[size_t(level)];
+            if (header.def->reprintOnNewPage)
+                placeBand(header, false);
+        }
+    }
 }
 
 void ReportRenderer::finishPage()
@@ -464,10 +600,7 @@ double ReportRenderer::bandHeight(const CBand& band)
         if (!o.def->stretch || o.def->kind != ReportObject::Kind::Text)
             continue;
         const QString text = o.text.evaluate(*this, o.def->format);
-        const QFont font = renderFont(o.def->fontFamily.isEmpty() ? template_.page.fontFamily : o.def->fontFamily,
-                                      o.def->fontSize > 0 ? o.def->fontSize : template_.page.fontSize, o.def->bold,
-                                      o.def->italic, o.def->underline);
-        const QFontMetricsF metrics(font);
+        const QFontMetricsF metrics(objectFont(*o.def, template_.page));
         const double widthUnits = (o.def->rect.width() - 1.0) * kUnitsPerMm;
         const QRectF bound = metrics.boundingRect(QRectF(0, 0, widthUnits, 1e9), Qt::TextWordWrap | Qt::AlignLeft, text);
         const double needed = bound.height() / kUnitsPerMm + 0.5;
@@ -476,7 +609,7 @@ double ReportRenderer::bandHeight(const CBand& band)
     return height;
 }
 
-void ReportRenderer::placeBand(const CBand& band, bool isBody)
+void ReportRenderer::placeBand(const CBand& band, bool isBody, int outlineLevel)
 {
     if (!bandVisible(band))
         return;
@@ -485,30 +618,132 @@ void ReportRenderer::placeBand(const CBand& band, bool isBody)
         finishPage();
         startPage();
     }
-    if (isBody && y_ + height > contentBottom() + 1e-6 && pageHasBody_) {
-        finishPage();
-        startPage();
+    if (isBody && height > contentBottom() - freshPageTop_ + 1e-6) {
+        placeSplit(band, height);
+    } else {
+        if (isBody && y_ + height > contentBottom() + 1e-6 && pageHasBody_) {
+            finishPage();
+            startPage();
+        }
+        if (outlineLevel >= 0)
+            addOutline(band, outlineLevel, out_.pageCount() - 1, y_, bandInstance_);
+        emitBand(band, y_, height);
+        y_ += height;
     }
-    emitBand(band, y_, height);
-    y_ += height;
     if (isBody)
         pageHasBody_ = true;
     for (const auto& child : band.children)
         placeBand(*child, isBody);
 }
 
-void ReportRenderer::emitBand(const CBand& band, double top, double height)
+void ReportRenderer::placeSplit(const CBand& band, double height)
+{
+    // The text that makes the band tall.
+    const CObject* tall = nullptr;
+    double tallest = 0;
+    for (const CObject& o : band.objects) {
+        if (!o.def->stretch || o.def->kind != ReportObject::Kind::Text)
+            continue;
+        const QString text = o.text.evaluate(*this, o.def->format);
+        const QFontMetricsF metrics(objectFont(*o.def, template_.page));
+        const double needed =
+            metrics.boundingRect(QRectF(0, 0, (o.def->rect.width() - 1.0) * kUnitsPerMm, 1e9), Qt::TextWordWrap, text).height();
+        if (!tall || needed > tallest) {
+            tall = &o;
+            tallest = needed;
+        }
+    }
+    if (!tall) {  // nothing to split: it runs off as it is
+        emitBand(band, y_, height);
+        y_ += height;
+        return;
+    }
+    const ReportObject& d = *tall->def;
+    const QString text = tall->text.evaluate(*this, d.format);
+    const QList<LaidLine> lines = layLines(text, objectFont(d, template_.page), d.rect.width() - 1.0);
+    auto piece = [&](int from, int to) {
+        if (from >= to)
+            return QString();
+        const int start = lines[from].start;
+        const int end = lines[to - 1].start + lines[to - 1].length;
+        QString part = text.mid(start, end - start);
+        while (part.endsWith(u'\n'))
+            part.chop(1);
+        return part;
+    };
+    auto fitting = [&](int from, double room) {
+        int to = from;
+        double used = 0;
+        while (to < lines.size() && used + lines[to].height <= room - 0.5 + 1e-6)
+            used += lines[to++].height;
+        return to;
+    };
+    // First part: the band's own objects with the lines that fit here; a
+    // page without room for a line starts over on a fresh page.
+    int next = fitting(0, contentBottom() - y_ - d.rect.top());
+    if (next == 0 && pageHasBody_) {
+        finishPage();
+        startPage();
+        next = fitting(0, contentBottom() - y_ - d.rect.top());
+    }
+    next = std::max(next, std::min(1, int(lines.size())));
+    QHash<const void*, QString> texts;
+    texts.insert(tall, piece(0, next));
+    emitBand(band, y_, contentBottom() - y_, &texts);
+    y_ = contentBottom();
+    pageHasBody_ = true;
+    // The rest, page by page, at the top of each page's body.
+    while (next < lines.size()) {
+        finishPage();
+        startPage();
+        const int to = std::max(next + 1, fitting(next, contentBottom() - y_));
+        double used = 0.5;
+        for (int i = next; i < to; ++i)
+            used += lines[i].height;
+        texts.insert(tall, piece(next, to));
+        emitBand(band, y_ - d.rect.top(), d.rect.top() + used, &texts, true);
+        y_ += std::min(used + std::max(0.0, band.def->height - d.rect.bottom()), contentBottom() - y_);
+        pageHasBody_ = true;
+        next = to;
+    }
+}
+
+void ReportRenderer::addOutline(const CBand& band, int level, int page, double top, int instance)
+{
+    Q_UNUSED(instance);
+    QString text;
+    if (band.hasOutline) {
+        text = band.outline.evaluate(*this, QString());
+    } else {
+        QStringList parts;
+        for (const CObject& o : band.objects)
+            if (o.def->kind == ReportObject::Kind::Text && (!o.visible || ValueOps::truth(o.visible->evaluate(*this))))
+                parts << o.text.evaluate(*this, o.def->format).trimmed();
+        parts.removeAll(QString());
+        text = parts.join(u' ');
+    }
+    out_.outline.append({level, text.simplified(), page, top});
+}
+
+void ReportRenderer::emitBand(const CBand& band, double top, double height, const QHash<const void*, QString>* texts,
+                              bool onlyOverridden)
 {
     RenderedPage& page = out_.pages.last();
     const double left = template_.page.marginLeft;
     const double grow = height - band.def->height;
+    const int instance = bandInstance_++;
     for (const CObject& o : band.objects) {
+        const bool overridden = texts && texts->contains(&o);
+        if (onlyOverridden && !overridden)
+            continue;
         if (o.visible && !ValueOps::truth(o.visible->evaluate(*this)))
             continue;
         const ReportObject& d = *o.def;
         RenderedItem item;
         item.objectName = d.name;
         item.bandName = band.def->name;
+        item.bandType = bandTypeName(band.def->type);
+        item.bandInstance = instance;
         item.color = d.color;
         item.fill = d.fill;
         item.lineWidth = d.lineWidth;
@@ -541,7 +776,7 @@ void ReportRenderer::emitBand(const CBand& band, double top, double height)
         }
         case ReportObject::Kind::Text:
             item.kind = RenderedItem::Kind::Text;
-            item.text = o.text.evaluate(*this, d.format);
+            item.text = overridden ? texts->value(&o) : o.text.evaluate(*this, d.format);
             item.fontFamily = d.fontFamily.isEmpty() ? template_.page.fontFamily : d.fontFamily;
             item.fontSize = d.fontSize > 0 ? d.fontSize : template_.page.fontSize;
             item.bold = d.bold;
@@ -552,6 +787,7 @@ void ReportRenderer::emitBand(const CBand& band, double top, double height)
             item.frame = d.frame;
             if (d.stretch)
                 item.rect.setHeight(std::max(d.rect.height(), height - d.rect.top()));
+            fitText(item);
             break;
         }
         page.items.append(item);
@@ -562,6 +798,9 @@ void ReportRenderer::renderPass()
 {
     out_ = RenderedReport();
     frames_.clear();
+    bandInstance_ = 0;
+    reprintLevels_ = 0;
+    freshPageTop_ = template_.page.marginTop;
     for (auto& a : aggregators_) {
         a->sum = Value();
         a->min = Value();
@@ -595,8 +834,48 @@ void ReportRenderer::resetAggregates(const Section& section, int fromLevel)
 void ReportRenderer::accumulate(const Section& section)
 {
     for (auto& a : aggregators_)
-        if (a->section == &section && !a->detail)
+        if (a->section == &section && !a->detail && a->level > -3)
             accumulateRow(*a);
+}
+
+void ReportRenderer::accumulatePage(const Section& section)
+{
+    // Counted as soon as the row is on its page.
+    for (auto& a : aggregators_)
+        if (a->section == &section && !a->detail && a->level <= -3)
+            accumulateRow(*a);
+}
+
+double ReportRenderer::rowBlockHeight(const Section& section, int firstGroupLevel)
+{
+    double height = 0;
+    for (int level = firstGroupLevel; level < int(section.groupHeaders.size()); ++level)
+        if (bandVisible(*section.groupHeaders[size_t(level)]))
+            height += bandHeight(*section.groupHeaders[size_t(level)]);
+    std::function<double(const CBand&)> withChildren = [&](const CBand& band) {
+        double h = bandVisible(band) ? bandHeight(band) : 0.0;
+        for (const auto& child : band.children)
+            h += withChildren(*child);
+        return h;
+    };
+    height += withChildren(*section.master);
+    const int masterRow = frames_.back().row;
+    for (const auto& detail : section.details) {
+        const DataSource* source = masterRow >= 0 ? section.source->nested(masterRow, detail->def->dataset) : nullptr;
+        if (!source)
+            continue;
+        frames_.push_back({detail->def->dataset, source, -1});
+        if (detail->detailHeader && source->rowCount() > 0)
+            height += withChildren(*detail->detailHeader);
+        for (int r = 0; r < source->rowCount(); ++r) {
+            frames_.back().row = r;
+            height += withChildren(*detail);
+        }
+        if (detail->detailFooter)
+            height += withChildren(*detail->detailFooter);
+        frames_.pop_back();
+    }
+    return height;
 }
 
 void ReportRenderer::accumulateRow(Aggregator& a)
@@ -652,22 +931,37 @@ void ReportRenderer::renderSection(const Section& section)
         }
         if (row > 0 && changed < levels) {
             frames_.back().row = row - 1;
+            reprintLevels_ = changed;
             footers(changed);
             frames_.back().row = row;
         }
         if (changed < levels)
             resetAggregates(section, changed);
-        for (int level = changed; level < levels; ++level)
-            placeBand(*section.groupHeaders[size_t(level)]);
+        if (section.master->def->keepTogether && pageHasBody_) {
+            const double block = rowBlockHeight(section, changed);
+            if (y_ + block > contentBottom() + 1e-6 && block <= contentBottom() - freshPageTop_ + 1e-6) {
+                reprintLevels_ = changed;
+                finishPage();
+                startPage();
+            }
+        }
+        for (int level = changed; level < levels; ++level) {
+            reprintLevels_ = level;
+            placeBand(*section.groupHeaders[size_t(level)], true, level);
+        }
+        reprintLevels_ = levels;
         previous = values;
-        placeBand(*section.master);
+        placeBand(*section.master, true, section.master->hasOutline ? levels : -1);
+        accumulatePage(section);
         renderDetails(section, section.source, frames_.back().row);
         accumulate(section);
     }
     if (shown > 0) {
         frames_.back().row = shown - 1 < rows ? shown - 1 : -1;
+        reprintLevels_ = 0;
         footers(0);
     }
+    reprintLevels_ = 0;
     if (section.masterFooter)
         placeBand(*section.masterFooter);
     frames_.pop_back();
@@ -787,6 +1081,8 @@ fb::Value ReportRenderer::aggregate(int id)
         return a.min;
     if (a.function == QLatin1String("MAX"))
         return a.max;
+    if (a.function == QLatin1String("RUNNINGSUM"))
+        return a.sum.isNull() ? Value(0) : a.sum;
     if (a.function == QLatin1String("AVG"))
         return a.count == 0 || a.sum.isNull() ? Value() : Value(a.sum.toDouble() / double(a.count));
     return a.sum.isNull() ? Value(0) : a.sum;
@@ -847,6 +1143,12 @@ fb::Value ReportRenderer::call(const QString& function, const QList<fb::Value>& 
         const double f = std::pow(10.0, decimals);
         return Value(std::round(arg(0).toDouble() * f) / f);
     }
+    if (function == QLatin1String("FORMATCPF"))
+        return Value(arg(0).isNull() ? QString() : maskDocument(textOf(arg(0)), 11));
+    if (function == QLatin1String("FORMATCNPJ"))
+        return Value(arg(0).isNull() ? QString() : maskDocument(textOf(arg(0)), 14));
+    if (function == QLatin1String("FORMATCPFCNPJ"))
+        return Value(arg(0).isNull() ? QString() : maskDocument(textOf(arg(0)), 0));
     if (function == QLatin1String("ABS"))
         return ValueOps::compare(arg(0), Value(0)) < 0 ? ValueOps::subtract(Value(0), arg(0)) : arg(0);
     if (function == QLatin1String("DATE"))

@@ -54,9 +54,17 @@ private:
     void renderPass();
     void startPage();
     void finishPage();
-    void placeBand(const CBand& band, bool isBody = true);
+    void placeBand(const CBand& band, bool isBody = true, int outlineLevel = -1);
+    // A body band taller than a whole page: its tallest stretching text
+    // runs on over as many pages as it needs.
+    void placeSplit(const CBand& band, double height);
     double bandHeight(const CBand& band);
-    void emitBand(const CBand& band, double top, double height);
+    // Height of a master row with its detail bands (keep-together).
+    double rowBlockHeight(const Section& section, int firstGroupLevel);
+    void emitBand(const CBand& band, double top, double height, const QHash<const void*, QString>* texts = nullptr,
+                  bool onlyOverridden = false);
+    void addOutline(const CBand& band, int level, int page, double top, int instance);
+    void accumulatePage(const Section& section);
     bool bandVisible(const CBand& band);
     void renderSection(const Section& section);
     void renderDetails(const Section& section, const DataSource* masterSource, int masterRow);
@@ -88,6 +96,9 @@ private:
     const Section* currentSection_ = nullptr;
     bool inPageBand_ = false;
     int resolveDepth_ = 0;
+    double freshPageTop_ = 0;  // where the body starts on a page
+    int reprintLevels_ = 0;    // group headers of the current section that continue on a new page
+    int bandInstance_ = 0;
 };
 
 }  // namespace report

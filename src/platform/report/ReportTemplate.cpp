@@ -127,6 +127,9 @@ private:
         b.masterFields = a.value(QLatin1String("master-fields")).toString();
         b.startNewPage = flag(a, "start-new-page");
         b.printIfEmpty = flag(a, "print-if-empty");
+        b.keepTogether = flag(a, "keep-together");
+        b.reprintOnNewPage = a.value(QLatin1String("reprint-on-new-page")) != QLatin1String("false");
+        b.outline = a.value(QLatin1String("outline")).toString();
         b.visible = a.value(QLatin1String("visible")).toString();
         if ((b.type == BandType::MasterData || b.type == BandType::DetailData) && b.dataset.isEmpty())
             fail(QStringLiteral("a banda \"%1\" não informa o dataset").arg(b.name));
@@ -377,6 +380,12 @@ QByteArray ReportTemplate::toXml() const
             w.writeAttribute(QStringLiteral("start-new-page"), QStringLiteral("true"));
         if (b.printIfEmpty)
             w.writeAttribute(QStringLiteral("print-if-empty"), QStringLiteral("true"));
+        if (b.keepTogether)
+            w.writeAttribute(QStringLiteral("keep-together"), QStringLiteral("true"));
+        if (!b.reprintOnNewPage)
+            w.writeAttribute(QStringLiteral("reprint-on-new-page"), QStringLiteral("false"));
+        if (!b.outline.isEmpty())
+            w.writeAttribute(QStringLiteral("outline"), b.outline);
         if (!b.visible.isEmpty())
             w.writeAttribute(QStringLiteral("visible"), b.visible);
         for (const ReportObject& o : b.objects)

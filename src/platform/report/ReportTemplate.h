@@ -65,6 +65,13 @@ struct ReportBand {
     QString masterFields;  // DetailData over a separate source: "MASTER=DETAIL;..."
     bool startNewPage = false;
     bool printIfEmpty = false;  // MasterData with no rows prints one empty row
+    // MasterData: the row with its detail bands and footers stays on one
+    // page whenever it fits on a page of its own.
+    bool keepTogether = false;
+    // GroupHeader: printed again at the top of a new page while its group
+    // continues there.
+    bool reprintOnNewPage = true;
+    QString outline;       // expression: entry of the preview's outline; empty: none (group headers: their texts)
     QString visible;       // expression; empty = always
     QList<ReportObject> objects;
 };

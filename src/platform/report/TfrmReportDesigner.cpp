@@ -4,6 +4,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPageView.h"
 
+#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,7 @@ TfrmReportDesigner::TfrmReportDesigner(ReportEngine& engine, QWidget* parent) : 
     };
     QPushButton* refreshButton = button(QStringLiteral("Atualizar"), QStringLiteral("btnAtualizar"));
     QPushButton* saveButton = button(QStringLiteral("Salvar"), QStringLiteral("btnSalvar"));
+    QPushButton* checkButton = button(QStringLiteral("&Verificar"), QStringLiteral("btnVerificar"));
     QPushButton* prior = button(QStringLiteral("<"), QStringLiteral("btnAnterior"));
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("lblPagina"));
@@ -59,7 +61,17 @@ TfrmReportDesigner::TfrmReportDesigner(ReportEngine& engine, QWidget* parent) : 
 
     connect(refreshButton, &QPushButton::clicked, this, &TfrmReportDesigner::refresh);
     connect(saveButton, &QPushButton::clicked, this, &TfrmReportDesigner::save);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(close, &QPushButton::clicked, this, &TfrmReportDesigner::requestClose);
+    connect(checkButton, &QPushButton::clicked, this, [this] {
+        const QStringList clipped = check();
+        const QString text = clipped.isEmpty()
+            ? QStringLiteral("Nenhum texto cortado.")
+            : QStringLiteral("Textos que não cabem no seu quadro:\n") + clipped.join(u'\n');
+        if (infoHandler_)
+            infoHandler_(text);
+        else
+            QMessageBox::information(this, QStringLiteral("Verificar"), text);
+    });
     auto showPage = [this](int page) {
         view_->setPage(std::clamp(page, 0, std::max(0, rendered_.pageCount() - 1)));
         pageLabel_->setText(QStringLiteral("Página %1 de %2").arg(view_->page() + 1).arg(std::max(1, rendered_.pageCount())));
@@ -151,6 +163,62 @@ bool TfrmReportDesigner::save()
         return false;
     setModified(false);
     return true;
+}
+
+}  // namespace report
+
+namespace report {
+
+QStringList TfrmReportDesigner::check()
+{
+    if (!refresh())
+        return {};
+    return rendered_.clippedObjects();
+}
+
+bool TfrmReportDesigner::requestClose()
+{
+    if (modified_) {
+        CloseAnswer answer = CloseAnswer::Back;
+        if (closeQuestion_) {
+            answer = closeQuestion_();
+        } else {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("Editor de Relatório"),
+                            QStringLiteral("O relatório foi alterado. Deseja salvar as alterações?"), QMessageBox::NoButton,
+                            this);
+            QPushButton* saveButton = box.addButton(QStringLiteral("&Salvar"), QMessageBox::AcceptRole);
+            QPushButton* discardButton = box.addButton(QStringLiteral("&Descartar"), QMessageBox::DestructiveRole);
+            QPushButton* backButton = box.addButton(QStringLiteral("&Voltar"), QMessageBox::RejectRole);
+            box.setDefaultButton(backButton);
+            box.setEscapeButton(backButton);
+            box.exec();
+            answer = box.clickedButton() == saveButton ? CloseAnswer::Save
+                : box.clickedButton() == discardButton ? CloseAnswer::Discard
+                                                       : CloseAnswer::Back;
+        }
+        if (answer == CloseAnswer::Back)
+            return false;
+        if (answer == CloseAnswer::Save && !save())
+            return false;
+    }
+    closing_ = true;
+    QDialog::accept();
+    closing_ = false;
+    return true;
+}
+
+void TfrmReportDesigner::reject() { requestClose(); }
+
+void TfrmReportDesigner::closeEvent(QCloseEvent* event)
+{
+    if (closing_ || !isVisible()) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    if (requestClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 }  // namespace report

@@ -23,12 +23,21 @@ class ReportPageView;
 class TfrmReportDesigner : public QDialog {
     Q_OBJECT
 public:
+    // What the operator answers when closing a modified template.
+    enum class CloseAnswer { Save, Discard, Back };
+
     TfrmReportDesigner(ReportEngine& engine, QWidget* parent = nullptr);
     ~TfrmReportDesigner() override;
 
     void onSave(std::function<bool(const QByteArray&)> handler) { saveHandler_ = std::move(handler); }
     void onObjectDoubleClicked(std::function<void(const QString&)> handler) { doubleClick_ = std::move(handler); }
     void setErrorHandler(std::function<void(const QString&)> handler) { errorHandler_ = std::move(handler); }
+    // Asked on "Fechar", Esc or the window's close box while the template
+    // has unsaved changes (default: a message box "Salvar / Descartar /
+    // Voltar").
+    void setCloseQuestion(std::function<CloseAnswer()> question) { closeQuestion_ = std::move(question); }
+    // Shows the result of "Verificar" (default: a message box).
+    void setInfoHandler(std::function<void(const QString&)> handler) { infoHandler_ = std::move(handler); }
 
     QString source() const;
     void setSource(const QString& xml);
@@ -40,6 +49,17 @@ public:
     bool isModified() const { return modified_; }
     void setModified(bool on);
     const RenderedReport& rendered() const { return rendered_; }
+    // "Verificar": renders the source and lists the texts that do not fit
+    // their boxes ("página N: objeto ...").
+    QStringList check();
+    // Closes, asking first when there are unsaved changes; false when the
+    // operator went back to the template.
+    bool requestClose();
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void report(const QString& message);
@@ -56,6 +76,9 @@ private:
     std::function<bool(const QByteArray&)> saveHandler_;
     std::function<void(const QString&)> doubleClick_;
     std::function<void(const QString&)> errorHandler_;
+    std::function<void(const QString&)> infoHandler_;
+    std::function<CloseAnswer()> closeQuestion_;
+    bool closing_ = false;
 };
 
 }  // namespace report

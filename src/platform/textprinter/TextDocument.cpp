@@ -68,7 +68,7 @@ QString TextDocument::plainText() const
 
 int printedWidth(const QString& text, const TextFont& font, Pitch defaultPitch)
 {
-    const double perChar = double(cpi(defaultPitch)) / double(cpi(font.pitch)) * (font.expanded ? 2.0 : 1.0);
+    const double perChar = realCpi(defaultPitch) / realCpi(font.pitch) * (font.expanded ? 2.0 : 1.0);
     return int(std::ceil(text.size() * perChar - 1e-9));
 }
 

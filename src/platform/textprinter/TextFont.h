@@ -8,6 +8,9 @@ namespace textprinter {
 enum class Pitch { Cpi10 = 10, Cpi12 = 12, Cpi17 = 17, Cpi20 = 20 };
 
 inline int cpi(Pitch pitch) { return int(pitch); }
+// The pitch the printer really uses: condensed 10 cpi is 120/7 = 17.14
+// characters per inch, the others are exact.
+inline double realCpi(Pitch pitch) { return pitch == Pitch::Cpi17 ? 120.0 / 7.0 : double(pitch); }
 
 // How one piece of text is printed.
 struct TextFont {

@@ -11,7 +11,7 @@ namespace textprinter {
 QSizeF TextPagePainter::pageSizeInches(const TextDocument& document, int pageIndex)
 {
     const PageFormat& f = document.format;
-    const double width = double(f.columns) / cpi(f.defaultPitch) + 2 * kMarginInches;
+    const double width = double(f.columns) / realCpi(f.defaultPitch) + 2 * kMarginInches;
     const double height = double(document.linesOf(pageIndex)) / f.linesPerInch + 2 * kMarginInches;
     return {width, height};
 }
@@ -31,7 +31,7 @@ void TextPagePainter::paint(const TextDocument& document, int pageIndex, QPainte
     const double left = page.left() + kMarginInches * scale;
     const double top = page.top() + kMarginInches * scale;
     const double lineHeight = scale / f.linesPerInch;
-    const double columnWidth = scale / cpi(f.defaultPitch);
+    const double columnWidth = scale / realCpi(f.defaultPitch);
 
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::TypeWriter);
@@ -41,7 +41,7 @@ void TextPagePainter::paint(const TextDocument& document, int pageIndex, QPainte
         runFont.setBold(run.font.bold);
         painter.setFont(runFont);
         const QFontMetricsF metrics(runFont, painter.device());
-        const double charWidth = scale / cpi(run.font.pitch) * (run.font.expanded ? 2.0 : 1.0);
+        const double charWidth = scale / realCpi(run.font.pitch) * (run.font.expanded ? 2.0 : 1.0);
         const double natural = std::max(1.0, metrics.horizontalAdvance(QLatin1Char('M')));
         const double baseline = top + (run.line - 1) * lineHeight + lineHeight * 0.8;
         double x = left + (run.column - 1) * columnWidth;
