@@ -71,8 +71,8 @@ void fill(fb::Connection& connection)
         if (i % 4 == 0)
             triennium.run(tx, {{"C", i}});
     }
-    for (const char* sql : {"insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values ('FOLHA', "
-                            "'SALARIO_FAMILIA_TIPO1', '62,04')",
+    for (const char* sql : {"update or insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values ('FOLHA', "
+                            "'SALARIO_FAMILIA_TIPO1', '62,04') matching (GRUPO_PA, PARAM_PA)",
                             "insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values ('FOLHA', 'ADIANTAMENTO', '40')",
                             "insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values ('FOLHA', "
                             "'CONSIDERAR_DIAS_MES_CALC', 'N')"})

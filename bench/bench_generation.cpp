@@ -2,8 +2,12 @@
 // active employees (five fixed entries each: salary, INSS by the
 // progressive table, family wage, an ordinary type with quantity, the
 // triennium), against the floor: the same number of header and line rows
-// inserted with one prepared statement in one transaction.
-// Prints "RESULT <name> <value> <unit>" lines.
+// inserted with one prepared statement in one transaction, on the same
+// database. Databases are created as users create them, with forced
+// (synchronous) writes; the 10,000 run is repeated without them for
+// comparison. Prints "RESULT <name> <value> <unit>" lines.
+
+#include "BenchData.h"
 
 #include "calculation/TFuncoes.h"
 #include "core/AppConfig.h"
@@ -28,27 +32,17 @@ namespace {
 void fill(fb::Connection& connection, int employees)
 {
     fb::Transaction tx(connection);
-    connection.executeImmediate(tx, "insert into EMPRESA (CODIGO_EM, NOME_EM, CNPJ_EM, SELEC_EM) "
-                                    "values (1, 'EMPRESA', '11222333000181', 10)");
-    fb::Statement employee(connection, tx,
-                           "insert into FUNCIONARIO (EMPRESA_FU, CODIGO_FU, NOME_FU, DTADMISSAO_FU, SALARIO_FU, "
-                           "NUMSALFAM_FU, STATUS_FU) values (1, :C, :N, :D, :S, :Q, 'A')");
     fb::Statement fixed(connection, tx,
                         "insert into FUNCIONARIO_LANCFOLHA (CODFUNC_FL, TIPOLANC_FL, VALOR_FL, COMPETENCIA_FL, "
                         "QTDE_FL, EMPRESA_FL) values (:C, :T, :V, 'S', :Q, 1)");
-    for (int i = 1; i <= employees; ++i) {
-        employee.run(tx, {{"C", i},
-                          {"N", QString("FUNCIONARIO %1").arg(i, 6, 10, QChar('0'))},
-                          {"D", QDate(2010 + i % 14, 1 + i % 12, 1 + i % 28)},
-                          {"S", fb::Value::decimal(141200 + qint64(i % 700) * 1000, 2)},
-                          {"Q", i % 3}});
+    bench::addCompanyAndEmployees(connection, tx, employees, 0, [&](int i, const fb::Value&) {
         for (const auto& [type, value, quantity] :
              {std::tuple{9001, fb::Value(), 1}, std::tuple{9090, fb::Value(), 1}, std::tuple{9008, fb::Value(), 1},
               std::tuple{5, fb::Value::decimal(1250, 2), 2}, std::tuple{9084, fb::Value(), 1}})
             fixed.run(tx, {{"C", i}, {"T", type}, {"V", value}, {"Q", quantity}});
-    }
-    connection.executeImmediate(tx, "insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values ('FOLHA', "
-                                    "'SALARIO_FAMILIA_TIPO1', '62,04')");
+    });
+    connection.executeImmediate(tx, "update or insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values ('FOLHA', "
+                                    "'SALARIO_FAMILIA_TIPO1', '62,04') matching (GRUPO_PA, PARAM_PA)");
     tx.commit();
 }
 
@@ -104,32 +98,63 @@ double floor(const QString& address, int headers, int lines)
 
 }  // namespace
 
+namespace {
+
+struct Run {
+    double seconds = 0;
+    double floor = 0;
+    int lines = 0;
+    bool forcedWrites = false;
+};
+
+Run measure(int employees, bool forcedWrites)
+{
+    QTemporaryDir dir;
+    fb::ConnectionSettings settings;
+    settings.address = dir.filePath("bench.fdb");
+    settings.forcedWrites = forcedWrites;
+    core::DatabaseInstaller::create(core::DatabaseInstaller::Kind::Main, settings);
+    Run run;
+    {
+        fb::Connection connection(settings);
+        fill(connection, employees);
+        run.forcedWrites =
+            connection.query("select MON$FORCED_WRITES from MON$DATABASE").scalar(0).toInt() == 1;
+    }
+    run.seconds = generate(settings.address, employees, &run.lines);
+    run.floor = floor(settings.address, employees, run.lines);
+    return run;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     try {
-        double seconds[2] = {0, 0};
-        double floors[2] = {0, 0};
         const int sizes[2] = {1000, 10000};
+        Run forced[2];
         for (int k = 0; k < 2; ++k) {
-            QTemporaryDir dir;
-            fb::ConnectionSettings settings;
-            settings.address = dir.filePath("bench.fdb");
-            settings.forcedWrites = false;
-            core::DatabaseInstaller::create(core::DatabaseInstaller::Kind::Main, settings);
-            {
-                fb::Connection connection(settings);
-                fill(connection, sizes[k]);
-            }
-            int lines = 0;
-            seconds[k] = generate(settings.address, sizes[k], &lines);
-            floors[k] = floor(settings.address, sizes[k], lines);
-            std::printf("RESULT generation_%dk_seconds %.3f s\n", sizes[k] / 1000, seconds[k]);
-            std::printf("RESULT generation_floor_%dk_seconds %.3f s\n", sizes[k] / 1000, floors[k]);
-            std::printf("RESULT generation_%dk_lines %d rows\n", sizes[k] / 1000, lines);
+            forced[k] = measure(sizes[k], true);
+            if (!forced[k].forcedWrites)
+                throw std::runtime_error("the database was not created with forced writes");
+            std::printf("RESULT generation_%dk_seconds %.3f s\n", sizes[k] / 1000, forced[k].seconds);
+            std::printf("RESULT generation_floor_%dk_seconds %.3f s\n", sizes[k] / 1000, forced[k].floor);
+            std::printf("RESULT generation_%dk_lines %d rows\n", sizes[k] / 1000, forced[k].lines);
+            std::fflush(stdout);
         }
-        std::printf("RESULT generation_vs_floor %.2f x\n", seconds[1] / floors[1]);
-        std::printf("RESULT generation_scaling_10k_over_1k %.2f x\n", seconds[1] / seconds[0]);
+        std::printf("RESULT generation_forced_writes 1 flag\n");
+        std::printf("RESULT generation_vs_floor %.2f x\n", forced[1].seconds / forced[1].floor);
+        std::printf("RESULT generation_1k_vs_floor %.2f x\n", forced[0].seconds / forced[0].floor);
+        // Linear: 10 times the employees take 10 times as long, and each
+        // employee costs the same at 10,000 as at 1,000.
+        std::printf("RESULT generation_scaling_10k_over_1k %.2f x\n", forced[1].seconds / forced[0].seconds);
+        std::printf("RESULT generation_per_employee_10k_over_1k %.2f x\n",
+                    (forced[1].seconds / sizes[1]) / (forced[0].seconds / sizes[0]));
+        const Run unforced = measure(sizes[1], false);
+        std::printf("RESULT generation_unforced_10k_seconds %.3f s\n", unforced.seconds);
+        std::printf("RESULT generation_unforced_floor_10k_seconds %.3f s\n", unforced.floor);
+        std::printf("RESULT generation_unforced_vs_floor %.2f x\n", unforced.seconds / unforced.floor);
     } catch (const fb::Error& e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
         return 1;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts (or stops) a Firebird server on 127.0.0.1:3050 for the tests of
-# several stations. "start" prints the environment the tests read.
+# several stations. "start" prints the environment the tests read, or fails
+# (status 1, nothing on standard output) when no server answers.
 set -euo pipefail
 
 action=${1:-start}
@@ -18,8 +19,8 @@ case "$action" in
       done
     fi
     if ! (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; then
-      echo "# Servidor Firebird não iniciou; os testes de várias estações serão pulados." >&2
-      exit 0
+      echo "Servidor Firebird não iniciou em 127.0.0.1:3050; os testes de várias estações não podem rodar." >&2
+      exit 1
     fi
     # The package keeps the SYSDBA password it generated beside the configuration.
     password=$(sed -n 's/^ISC_PASSWORD="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' /etc/firebird/3.0/SYSDBA.password 2>/dev/null || true)

@@ -19,6 +19,10 @@ CREATE TABLE CAMPO_CALCULADO (
   any other value (null included) the older single-rate table.
   VALOR_IN is the upper limit of the bracket, ALIQUOTA_IN the rate in percent,
   VALOR_TETO_IN the largest contribution of a progressive bracket.
+  VIGENCIA_IN is the first day from which the bracket applies: the rows of
+  one date form a set, and a calculation uses the set with the latest date
+  not after the period start. Rows without a date are used only when no
+  dated set applies.
   ID_IN is always set by trigger INSS_BI from generator GEN_INSS_ID.
 */
 CREATE TABLE INSS (
@@ -27,6 +31,7 @@ CREATE TABLE INSS (
     ALIQUOTA_IN         NUMERIC(15,2) NOT NULL,
     VALOR_TETO_IN       NUMERIC(15,2),
     TIPO_CALCULO_IN     VARCHAR(1),
+    VIGENCIA_IN         TIMESTAMP,
     CONSTRAINT PK_INSS PRIMARY KEY (ID_IN)
 );
 

@@ -2,16 +2,16 @@
   Payroll sheets, their entry lines, entry types and the fixed entries
   of each employee.
 
-  No foreign key links LANCFOLHA to FOLHA: the entry screen deletes a
-  sheet header before its lines and the deletion screen does the reverse,
-  so both orders must be accepted.
+  Lines belong to their sheet: LANCFOLHA.CODFOLHA_LF references
+  FOLHA.CODIGO_FL. Some screens delete a sheet header before its lines and
+  others the reverse, so deleting a header deletes its lines with it.
 */
 
 /*
   Payroll sheet header. Codes come from procedure GEN_COD_FOLHA.
   One sheet per company, employee, competence (mm/yyyy) and order
-  (a code of general table CO). The lookups rely on this, but it is not
-  declared unique, because an import may add a second header.
+  (a code of general table CO), declared unique: two stations creating the
+  same sheet at once would otherwise pay it twice.
   SALARIO_BASE_FL and FUNCAO_FL are snapshots of the employee taken when
   the employee of the sheet is set. REMESSA_FL holds the name of the bank
   remittance file that paid the sheet, IDTRANSACAO_FL the transaction
@@ -30,10 +30,10 @@ CREATE TABLE FOLHA (
     IDTRANSACAO_FL      INTEGER,
     SALARIO_BASE_FL     NUMERIC(15,2),
     FUNCAO_FL           VARCHAR(2),
-    CONSTRAINT PK_FOLHA PRIMARY KEY (CODIGO_FL)
+    CONSTRAINT PK_FOLHA PRIMARY KEY (CODIGO_FL),
+    CONSTRAINT UQ_FOLHA_EMP_FUNC_COMP UNIQUE (EMPRESA_FL, FUNCIONARIO_FL, COMPETENCIA_FL, ORDEM_FL)
 );
 
-CREATE INDEX FOLHA_EMP_FUNC_COMP ON FOLHA (EMPRESA_FL, FUNCIONARIO_FL, COMPETENCIA_FL, ORDEM_FL);
 CREATE INDEX FOLHA_EMP_COMP ON FOLHA (EMPRESA_FL, COMPETENCIA_FL, ORDEM_FL);
 CREATE INDEX FOLHA_REMESSA ON FOLHA (REMESSA_FL);
 
@@ -50,7 +50,8 @@ CREATE TABLE LANCFOLHA (
     VALOR_LF            NUMERIC(15,2) NOT NULL,
     DESCLANC_LF         VARCHAR(50),
     QTDE_LF             NUMERIC(15,5),
-    CONSTRAINT PK_LANCFOLHA PRIMARY KEY (CODFOLHA_LF, ORDEM_LF)
+    CONSTRAINT PK_LANCFOLHA PRIMARY KEY (CODFOLHA_LF, ORDEM_LF),
+    CONSTRAINT FK_LANCFOLHA_FOLHA FOREIGN KEY (CODFOLHA_LF) REFERENCES FOLHA (CODIGO_FL) ON DELETE CASCADE
 );
 
 CREATE INDEX LANCFOLHA_TIPOLANC ON LANCFOLHA (TIPOLANC_LF);

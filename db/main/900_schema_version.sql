@@ -1,6 +1,9 @@
 /*
   Version of the database structure. One row per applied structure
-  version, the highest VERSAO_VB is the current one.
+  version, the highest VERSAO_VB is the current one. A fresh database is
+  created at the version of the highest script of db/upgrade; older
+  databases are brought to it by those scripts (folha-admin
+  upgrade-database).
 */
 CREATE TABLE VERSAO_BANCO (
     VERSAO_VB   INTEGER NOT NULL,
@@ -8,4 +11,4 @@ CREATE TABLE VERSAO_BANCO (
     CONSTRAINT PK_VERSAO_BANCO PRIMARY KEY (VERSAO_VB)
 );
 
-INSERT INTO VERSAO_BANCO (VERSAO_VB, DATA_VB) VALUES (1, CURRENT_TIMESTAMP);
+INSERT INTO VERSAO_BANCO (VERSAO_VB, DATA_VB) VALUES (3, CURRENT_TIMESTAMP);

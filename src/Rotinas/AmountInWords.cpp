@@ -97,7 +97,12 @@ QString AmountInWordsOfText(const QString& amount)
         if (value == 0)
             continue;
         out += u' ' + word(value == 1 ? kSingular[size_t(level)] : kPlural[size_t(level)]);
-        if (isWholeHundred(groups[g + 1]))
+        // "e" before a whole hundred that follows, also across empty groups
+        // (1.000.100 is "Um Milhão e Cem Reais").
+        int next = g + 1;
+        while (next < count - 1 && groups[next].toInt() == 0)
+            ++next;
+        if (isWholeHundred(groups[next]))
             out += QStringLiteral(" e");
     }
     writeDigits(cents, out);

@@ -8,12 +8,15 @@ namespace {
 
 std::string latin(const QString& text)
 {
-    // Only the digits matter, so every other character may become anything
-    // that is not a digit.
+    // Only the ASCII letters and digits, the mask's separators and the
+    // blanks matter; any other character becomes one that is none of them.
     std::string out;
     out.reserve(size_t(text.size()));
-    for (const QChar c : text)
-        out += (c >= u'0' && c <= u'9') ? char(c.unicode()) : ' ';
+    for (const QChar c : text) {
+        const bool kept = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
+            || c == u'.' || c == u'/' || c == u'-';
+        out += kept ? char(c.unicode()) : c.isSpace() ? ' ' : '?';
+    }
     return out;
 }
 
@@ -29,6 +32,8 @@ QString formataCGCCPF(const QString& text)
 }
 
 bool CgcCpfValido(const QString& text) { return docnum::IsValid(latin(text)); }
+
+bool IsAlphanumericCnpj(const QString& text) { return docnum::IsAlphanumeric(latin(text)); }
 
 QString FormatCpfCnpj(const QString& digits)
 {
@@ -49,7 +54,7 @@ QString FormatCpfCnpj(const QString& digits)
             else if (i == 12)
                 out += u'-';
         }
-        out += digits[i];
+        out += digits.size() == 14 ? digits[i].toUpper() : digits[i];
     }
     return out;
 }

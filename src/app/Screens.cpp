@@ -1,5 +1,9 @@
 #include "app/Screens.h"
 
+#include "bankfiles/TfrmCadContaBanco.h"
+#include "bankfiles/TfrmCadLayout.h"
+#include "bankfiles/TfrmCancelarRemessa.h"
+#include "bankfiles/TfrmGeracaoArquivos.h"
 #include "calculation/TFuncoes.h"
 #include "calculation/TfrmCadCampoCalculado.h"
 #include "calculation/TfrmGerarCampoCalculado.h"
@@ -23,6 +27,8 @@
 #include "payroll/TfrmTipoLanc.h"
 #include "payslip/TfrmImpRecibo.h"
 #include "reports/TfrmCadLayoutForm.h"
+#include "termination/TfrmRescisao.h"
+#include "termination/TfrmTipoLancRescisao.h"
 
 #include <QCoreApplication>
 
@@ -32,7 +38,12 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
                      calculation::TFuncoes& funcoes)
 {
     window.registerWindow(QStringLiteral("Cadastro de Usuários"), [config] { return new core::TfrmCadUsuario(config); });
-    window.registerWindow(QStringLiteral("Empresas"), [&dm] { return new core::TfrmCadEmpresa(dm); });
+    window.registerWindow(QStringLiteral("Empresas"), [&window, &dm] {
+        auto* screen = new core::TfrmCadEmpresa(dm);
+        QObject::connect(screen, &core::TfrmCadEmpresa::currentCompanyDeleted, &window,
+                         &core::TfrmPrincipal::chooseCompany, Qt::QueuedConnection);
+        return screen;
+    });
     window.registerWindow(QStringLiteral("Parametros do Sistema"), [&dm] { return new core::TfrmParametros(dm); });
     window.registerWindow(QStringLiteral("Tabelas Gerais"), [&dm] { return new core::TfrmCadTabelas(dm); });
     window.registerWindow(QStringLiteral("Funcionários"), [&dm] { return new employees::TfrmCadFunc(dm); });
@@ -59,6 +70,9 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     });
     window.registerWindow(QStringLiteral("Tabela Faixas INSS"),
                           [config] { return new calculation::TfrmTabelaInss(config); });
+    window.registerWindow(QStringLiteral("Rescisão Contratual"), [&dm] { return new termination::TfrmRescisao(dm); });
+    window.registerWindow(QStringLiteral("Tipo de Lançamentos da Rescisão"),
+                          [&dm] { return new termination::TfrmTipoLancRescisao(dm); });
     // Hora Extra
     window.registerWindow(QStringLiteral("Cadastro"), [&dm] { return new overtime::TfrmCadHoraExtra(dm); });
     window.registerWindow(QStringLiteral("Cadastro em Lote"), [&dm] { return new overtime::TfrmCadHoraExtraLote(dm); });
@@ -72,6 +86,13 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     window.registerWindow(QStringLiteral("Recibo Hora Extra"), [&dm] {
         return new overtime::TfrmReciboHoraExtra(dm, QCoreApplication::applicationDirPath());
     });
+    // Folha Escritural: bank accounts, layouts, remittance files and their cancellation.
+    window.registerWindow(QStringLiteral("Cadastro Conta Banco"), [&dm] { return new bankfiles::TfrmCadContaBanco(dm); });
+    window.registerWindow(QStringLiteral("Cadastro Layout Bancário"), [&dm] { return new bankfiles::TfrmCadLayout(dm); });
+    window.registerWindow(QStringLiteral("Geração de Arquivos"), [&dm] {
+        return new bankfiles::TfrmGeracaoArquivos(dm, QCoreApplication::applicationDirPath());
+    });
+    window.registerWindow(QStringLiteral("Cancelar Remessa"), [&dm] { return new bankfiles::TfrmCancelarRemessa(dm); });
 }
 
 }  // namespace app

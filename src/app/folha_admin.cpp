@@ -1,12 +1,17 @@
-// Command-line administration: creating databases and adding operators.
+// Command-line administration: creating databases and adding operators,
+// and the month's generation and payslips without windows.
+
+#include "app/MonthCommands.h"
 
 #include "core/AppConfig.h"
 #include "core/DatabaseInstaller.h"
+#include "core/DatabaseUpgrader.h"
 #include "core/Password.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/SqlScript.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
@@ -15,6 +20,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -27,7 +33,9 @@ int usage()
     err << "Uso:\n"
            "  folha-admin create-database PRINCIPAL.fdb ACESSO.fdb\n"
            "  folha-admin add-user NOME [--access ENDERECO]   (senha lida da entrada padrão)\n"
-           "  folha-admin load-demo PRINCIPAL.fdb\n";
+           "  folha-admin load-demo PRINCIPAL.fdb\n"
+           "  folha-admin upgrade-database PRINCIPAL   (arquivo ou servidor/porta:arquivo)\n"
+        << app::monthCommandsUsage();
     err.flush();
     return 2;
 }
@@ -102,13 +110,50 @@ int loadDemo(const QString& mainPath)
     return 0;
 }
 
+// An address with a host goes through that server with the administrator
+// of the INI's CHAVE (or TALVIK_CHAVE_n); a path through the embedded engine.
+int upgradeDatabase(const QString& address)
+{
+    fb::ConnectionSettings settings;
+    if (address.contains(u':') && !QFileInfo::exists(address)) {
+        const core::AppConfig config =
+            core::AppConfig::forExecutable(QCoreApplication::applicationDirPath() + QStringLiteral("/Talvik_Folha"));
+        settings = config.mainSettings();
+        settings.address = address;
+    } else {
+        settings = embedded(address);
+    }
+    fb::Connection connection(settings);
+    const core::DatabaseUpgrader upgrader;
+    const int before = core::DatabaseUpgrader::StoredVersion(connection);
+    const QList<int> applied = upgrader.upgrade(connection, [](const core::DatabaseUpgrader::Script& script) {
+        out << "Aplicando " << script.name << "...\n";
+        out.flush();
+    });
+    if (applied.isEmpty())
+        out << "O banco já está na versão " << before << ".\n";
+    else
+        out << "Banco atualizado da versão " << before << " para a versão " << applied.back() << ".\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // The payslips are painted into a PDF, which needs the GUI side of Qt
+    // but never a screen.
+    const bool paints = argc > 1 && QByteArray(argv[1]) == "payslips";
+    if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application =
+        paints ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
     try {
+        if (!args.isEmpty() && args[0] == QLatin1String("generate"))
+            return app::runGenerate(args, out, err);
+        if (paints)
+            return app::runPayslips(args, out, err);
         if (args.size() == 3 && args[0] == QLatin1String("create-database"))
             return createDatabase(args[1], args[2]);
         if ((args.size() == 2 || (args.size() == 4 && args[2] == QLatin1String("--access")))
@@ -116,6 +161,8 @@ int main(int argc, char* argv[])
             return addUser(args[1], args.size() == 4 ? args[3] : QString());
         if (args.size() == 2 && args[0] == QLatin1String("load-demo"))
             return loadDemo(args[1]);
+        if (args.size() == 2 && args[0] == QLatin1String("upgrade-database"))
+            return upgradeDatabase(args[1]);
         return usage();
     } catch (const fb::Error& e) {
         err << "Erro do banco de dados: " << e.message() << "\n";

@@ -4,6 +4,7 @@
 #include "calculation/TFuncoes.h"
 #include "core/AppConfig.h"
 #include "core/Dialogs.h"
+#include "core/GuardedApplication.h"
 #include "core/Startup.h"
 #include "core/TDmAcesso.h"
 #include "core/TdmPrinc.h"
@@ -17,7 +18,8 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // Every error thrown while an event is handled ends in a message box.
+    core::GuardedApplication app(argc, argv);
     const QString executable = QCoreApplication::applicationFilePath();
     const core::AppConfig config = core::AppConfig::forExecutable(executable);
     if (!config.secretsWarning().isEmpty())

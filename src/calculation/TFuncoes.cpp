@@ -8,6 +8,7 @@
 #include "core/Rounding.h"
 #include "core/TdmPrinc.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace calculation {
@@ -146,6 +147,21 @@ void TFuncoes::PrepareContext(int employee, const QDate& start, const QDate& end
         if (yearStart.day() > 15)
             --ctx_.MonthsThirteenth;
     }
+
+    // Counts never go below zero: an admission after the 15th leaves no
+    // advance days, one late in the month no month of the 13th or vacation.
+    ctx_.DaysToFifteenth = std::max(ctx_.DaysToFifteenth, 0);
+    ctx_.MonthsInYear = std::max(ctx_.MonthsInYear, 0);
+    ctx_.MonthsThirteenth = std::max(ctx_.MonthsThirteenth, 0);
+    // A period that ends before the admission pays nothing.
+    ctx_.BeforeAdmission = ctx_.AdmissionDate > end;
+    if (ctx_.BeforeAdmission) {
+        ctx_.DaysWorked = 0;
+        ctx_.PeriodSalary = 0;
+        ctx_.DaysToFifteenth = 0;
+        ctx_.MonthsInYear = 0;
+        ctx_.MonthsThirteenth = 0;
+    }
 }
 
 CalcResult TFuncoes::result(int type) const
@@ -189,6 +205,8 @@ CalcResult TFuncoes::CalcAdvance() const
 CalcResult TFuncoes::CalcAdvancePercent() const
 {
     CalcResult r = result(2);
+    if (ctx_.BeforeAdmission)
+        return r;
     if (ctx_.AdvancePercent <= 0) {
         core::Dialogs::Information(advancePercentMessage());
         return r;
@@ -213,6 +231,8 @@ CalcResult TFuncoes::CalcAdvanceDiscountPercent(int employee, const QString& com
     if (validate && !HasAdvanceSheet(employee, competence))
         return result(0);
     CalcResult r = result(3);
+    if (ctx_.BeforeAdmission)
+        return r;
     if (ctx_.AdvancePercent <= 0) {
         core::Dialogs::Information(advancePercentMessage());
         return r;
@@ -251,27 +271,32 @@ CalcResult TFuncoes::CalcInssPercent() const
 
 double TFuncoes::InssBase() { return ctx_.PeriodSalary + CalcTriennium(ctx_.employee).credit.toDouble(); }
 
+// Each uses the set of brackets in force on the period start.
 double TFuncoes::InssTableSingleRate(double base)
 {
     if (batchDepth_ == 0)
-        return InssTable::SingleRate(InssTable::LoadSingleRate(dm_.connection()), base);
+        return InssTable::SingleRate(InssTable::SetFor(InssTable::LoadSingleRate(dm_.connection()), ctx_.PeriodStart),
+                                     base);
     if (!singleRate_)
         singleRate_ = InssTable::LoadSingleRate(dm_.connection());
-    return InssTable::SingleRate(*singleRate_, base);
+    return InssTable::SingleRate(InssTable::SetFor(*singleRate_, ctx_.PeriodStart), base);
 }
 
 double TFuncoes::InssTableProgressive(double base)
 {
     if (batchDepth_ == 0)
-        return InssTable::Progressive(InssTable::LoadProgressive(dm_.connection()), base);
+        return InssTable::Progressive(InssTable::SetFor(InssTable::LoadProgressive(dm_.connection()), ctx_.PeriodStart),
+                                      base);
     if (!progressive_)
         progressive_ = InssTable::LoadProgressive(dm_.connection());
-    return InssTable::Progressive(*progressive_, base);
+    return InssTable::Progressive(InssTable::SetFor(*progressive_, ctx_.PeriodStart), base);
 }
 
 CalcResult TFuncoes::CalcInssTable()
 {
     CalcResult r = result(7);
+    if (ctx_.BeforeAdmission)
+        return r;
     r.debit = money(InssTableSingleRate(InssBase()));
     return r;
 }
@@ -279,6 +304,8 @@ CalcResult TFuncoes::CalcInssTable()
 CalcResult TFuncoes::CalcInssReform()
 {
     CalcResult r = result(7);
+    if (ctx_.BeforeAdmission)
+        return r;
     r.debit = money(InssTableProgressive(InssBase()));
     return r;
 }
@@ -289,6 +316,12 @@ CalcResult TFuncoes::familyWage(int type, const QString& parameter)
     if (!core::NumberText::TryToFloat(ReadParam(kFolha, parameter), &rate))
         rate = 0;
     CalcResult r = result(type);
+    // Above the salary limit (when one is set) there is no family wage.
+    double limit = 0;
+    if (!core::NumberText::TryToFloat(ReadParam(kFolha, QStringLiteral("SALARIO_FAMILIA_LIMITE")), &limit))
+        limit = 0;
+    if (limit > 0 && RoundTo2(ctx_.PeriodSalary) > limit)
+        return r;
     r.quantity = Currency::fromInt(employee_.familyWageQuotas);
     r.credit = money(RoundTo2(employee_.familyWageQuotas * rate));
     return r;

@@ -26,6 +26,8 @@ struct CalcContext {
     QDate PeriodStart;
     QDate PeriodEnd;
     QDate AdmissionDate;  // 30/12/1899 when the employee has none
+    // The whole period lies before the admission: nothing is earned in it.
+    bool BeforeAdmission = false;
     double MonthlySalary = 0;
     bool ThirtyDayMonths = false;
     int DaysWorked = 0;

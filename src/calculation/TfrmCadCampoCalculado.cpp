@@ -83,7 +83,7 @@ TfrmCadCampoCalculado::TfrmCadCampoCalculado(core::TdmPrinc& dm, TFuncoes& funco
     connect(buttons_, &core::RegisterButtonBar::desistirClicked, this, &TfrmCadCampoCalculado::desistir);
     connect(buttons_, &core::RegisterButtonBar::excluirClicked, this, &TfrmCadCampoCalculado::excluir);
     connect(buttons_, &core::RegisterButtonBar::pesquisarClicked, this, &TfrmCadCampoCalculado::pesquisar);
-    connect(buttons_, &core::RegisterButtonBar::fecharClicked, this, &QWidget::close);
+    connect(buttons_, &core::RegisterButtonBar::fecharClicked, this, &core::TfrmBase::closeWindow);
     connect(gerarQtde_, &QPushButton::clicked, this, [this] { gerarFormula(qtde_); });
     connect(gerarValor_, &QPushButton::clicked, this, [this] { gerarFormula(valor_); });
     setEditing(false);

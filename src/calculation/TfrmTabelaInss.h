@@ -17,8 +17,11 @@ class TdmPrinc;
 namespace calculation {
 
 // "Tabela Faixas INSS": the brackets of the progressive INSS table, edited
-// in place. The window works on a database connection of its own, opened
-// with it and closed with it. Every posted row is stored at once.
+// in place, with their validity ("Vigência"): the rows of one date form a
+// set, listed newest first, each by limit. The window works on a database
+// connection of its own, opened with it and closed with it. Every posted row
+// is stored at once, after two rules: the rows of a set, taken by rate, have
+// increasing limits; "Valor Teto" is filled from limit and rate.
 class TfrmTabelaInss : public core::TfrmBase {
     Q_OBJECT
 public:
@@ -33,9 +36,11 @@ public:
     core::TdmPrinc& dataModule() { return *dm_; }
 
     static QString deleteQuestion() { return QStringLiteral("Confirma a Exclusão da Faixa de Inss?"); }
+    static QString increasingLimitsMessage();
 
     // Stores the pending changes (a row being edited is posted first).
-    // False when the database refused them; they then stay pending.
+    // False when a set's limits do not increase or the database refused
+    // them; they then stay pending.
     bool store();
 
 protected:
@@ -46,6 +51,9 @@ private:
     void insertRow();
     void deleteRow();
     void reload();
+    // The first row whose limit breaks the order of its set, -1 when none.
+    int firstRowOutOfOrder();
+    void fillCeilings();
 
     std::unique_ptr<core::TdmPrinc> dm_;
     std::unique_ptr<core::RecordSetModel> model_;
@@ -53,6 +61,7 @@ private:
     QPushButton* inserir_;
     QPushButton* excluir_;
     QPushButton* fechar_;
+    bool storing_ = false;
 };
 
 }  // namespace calculation

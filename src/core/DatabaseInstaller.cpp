@@ -65,7 +65,11 @@ void DatabaseInstaller::install(Kind kind, fb::Connection& connection)
 
 int DatabaseInstaller::schemaVersion(fb::Connection& connection)
 {
-    return int(connection.query(QStringLiteral("select max(VERSAO_VB) from VERSAO_BANCO")).scalar(0).toInt());
+    // The highest completed version (a row without a date is an upgrade
+    // still under way; see DatabaseUpgrader).
+    return int(connection.query(QStringLiteral("select max(VERSAO_VB) from VERSAO_BANCO where DATA_VB is not null"))
+                   .scalar(0)
+                   .toInt());
 }
 
 }  // namespace core

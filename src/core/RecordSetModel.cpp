@@ -2,6 +2,8 @@
 
 #include "core/BrFormat.h"
 
+#include <QLineEdit>
+
 #include <firebird/Interface.h>
 
 namespace core {
@@ -72,9 +74,24 @@ QVariant RecordSetModel::data(const QModelIndex& index, int role) const
                                                         : QVariant(displayText(records_->fieldDef(f), value));
     case Qt::TextAlignmentRole:
         return value.isNumeric() ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    case MaxLengthRole: {
+        const RecordSet::Field& field = records_->fieldDef(f);
+        const bool text = field.sqlType == SQL_VARYING || field.sqlType == SQL_TEXT;
+        return text && field.length > 0 ? QVariant(int(field.length)) : QVariant();
+    }
     default:
         return {};
     }
+}
+
+QWidget* FieldLengthDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    const QVariant length = index.data(RecordSetModel::MaxLengthRole);
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && length.isValid())
+        line->setMaxLength(length.toInt());
+    return editor;
 }
 
 bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -101,6 +118,10 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
             return false;
         v = fb::Value(d);
     } else {
+        // Text longer than the column would only fail on saving.
+        const bool textColumn = field.sqlType == SQL_VARYING || field.sqlType == SQL_TEXT;
+        if (textColumn && field.length > 0 && text.size() > qsizetype(field.length))
+            return false;
         v = fb::Value(text);
     }
     records_->setValue(f, v);

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <QStyledItemDelegate>
 
 namespace core {
 
@@ -13,6 +14,10 @@ namespace core {
 class RecordSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // Characters a text column holds (its width in the table); no value for
+    // other columns.
+    static constexpr int MaxLengthRole = Qt::UserRole + 1;
+
     struct ColumnSpec {
         QString field;
         QString caption;
@@ -42,6 +47,15 @@ public:
 private:
     RecordSet* records_ = nullptr;
     QList<ColumnSpec> columns_;
+};
+
+// Editors of a record-set grid that take no more characters than the
+// column holds (RecordSetModel::MaxLengthRole).
+class FieldLengthDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 }  // namespace core

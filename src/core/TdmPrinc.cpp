@@ -31,8 +31,9 @@ const SharedSetDefinition& sharedSetDefinition(SharedSet set)
         {QStringLiteral("select * from HORA_EXTRA he where he.funcionario_he = :func\nand he.data_he = :data and "
                         "he.empresa_he = :empresa\nand he.percentual_he = :perc"),
          QStringLiteral("HORA_EXTRA"), QString()},
-        {QStringLiteral("select * from INSS where TIPO_CALCULO_IN = 'R' order by VALOR_IN"), QStringLiteral("INSS"),
-         QString()},
+        // Progressive INSS brackets, newest set first.
+        {QStringLiteral("select * from INSS where TIPO_CALCULO_IN = 'R' order by VIGENCIA_IN desc nulls last, VALOR_IN"),
+         QStringLiteral("INSS"), QStringLiteral("ID_IN")},
         {QStringLiteral("SELECT * FROM FUNCIONARIO_AGENDA A WHERE A.FUNCIONARIO_FA = :CODFUNC AND A.EMPRESA_FA = "
                         ":EMPRESA"),
          QStringLiteral("FUNCIONARIO_AGENDA"), QString()},
@@ -188,9 +189,58 @@ bool TdmPrinc::CompanyHasSheets(int code)
         > 0;
 }
 
+namespace {
+
+// Tables that keep rows per company, the company column and what the
+// operator is told when a company still has such rows. Sheets come first
+// with the register's own message.
+struct CompanyRows {
+    const char* table;
+    const char* column;
+    const char* refusal;
+};
+
+const CompanyRows kCompanyRows[] = {
+    {"FOLHA", "EMPRESA_FL", "Exclusão não permitida. Já existem lançamentos para esta empresa."},
+    {"FUNCIONARIO", "EMPRESA_FU", "Exclusão não permitida. Já existem funcionários cadastrados para esta empresa."},
+    {"FUNCIONARIO_LANCFOLHA", "EMPRESA_FL",
+     "Exclusão não permitida. Já existem lançamentos fixos de funcionários desta empresa."},
+    {"FUNCIONARIO_DEPEND", "EMPRESA_FD", "Exclusão não permitida. Já existem dependentes cadastrados para esta empresa."},
+    {"FUNCIONARIO_AGENDA", "EMPRESA_FA", "Exclusão não permitida. Já existem agendamentos para esta empresa."},
+    {"RESCISAO", "IDEMPRESA_RE", "Exclusão não permitida. Já existem rescisões para esta empresa."},
+    {"HORA_EXTRA", "EMPRESA_HE", "Exclusão não permitida. Já existem horas extras para esta empresa."},
+    {"CONTA_BANCO", "EMPRESA_CB", "Exclusão não permitida. Já existem contas bancárias para esta empresa."},
+    {"TIPOLANC_RESCISAO", "EMPRESA_TR",
+     "Exclusão não permitida. Já existem tipos de lançamento da rescisão para esta empresa."},
+    {"CAMPO_CALCULADO", "EMPRESA_CC", "Exclusão não permitida. Já existem campos calculados para esta empresa."},
+    {"LAYOUT_FORMULARIOS", "EMPRESA_LF", "Exclusão não permitida. Já existem layouts de formulário para esta empresa."},
+};
+
+}  // namespace
+
 int TdmPrinc::NewCompanyCode()
 {
-    return int(connection_.query(QStringLiteral("select Max(CODIGO_EM) as NOVO_COD from EMPRESA")).scalar(0).toInt()) + 1;
+    // Table and column names come from the list above, never from input.
+    QStringList highest{QStringLiteral("select max(CODIGO_EM) from EMPRESA")};
+    for (const CompanyRows& rows : kCompanyRows)
+        highest << QStringLiteral("select max(%1) from %2").arg(QLatin1String(rows.column), QLatin1String(rows.table));
+    const fb::ResultSet rs = connection_.query(QStringLiteral("select max(M) from (") + highest.join(QStringLiteral(" union all "))
+                                               + QStringLiteral(") as CODES (M)"));
+    return std::max(0, int(rs.scalar(0).toInt())) + 1;
+}
+
+QString TdmPrinc::CompanyDeletionRefusal(int code, fb::Transaction* transaction)
+{
+    for (const CompanyRows& rows : kCompanyRows) {
+        const QString sql = QStringLiteral("select first 1 1 from %1 where %2 = :EMPRESA")
+                                .arg(QLatin1String(rows.table), QLatin1String(rows.column));
+        const fb::Params params{{QStringLiteral("EMPRESA"), code}};
+        const fb::ResultSet rs = transaction ? fb::Statement(connection_, *transaction, sql).run(*transaction, params)
+                                             : connection_.query(sql, params);
+        if (!rs.rows.empty())
+            return QString::fromUtf8(rows.refusal);
+    }
+    return {};
 }
 
 void TdmPrinc::LoadJobFunctions()

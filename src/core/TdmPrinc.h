@@ -109,7 +109,14 @@ public:
     // a row gives a new row with that code.
     RecordSet& OpenCompany(int code);
     bool CompanyHasSheets(int code);
+    // Highest company code in use, in EMPRESA or in any table that keeps
+    // rows per company, plus one: a new company never takes over rows left
+    // under the code of a company deleted before.
     int NewCompanyCode();
+    // Why the company cannot be deleted: the warning for the first kind of
+    // its own rows found (sheets, employees, accounts, terminations,
+    // overtime ...), empty when it has none. Runs in `transaction` when given.
+    QString CompanyDeletionRefusal(int code, fb::Transaction* transaction = nullptr);
 
     // Job-function list: group "FUNCOES" of PARAM, ordered by value.
     void LoadJobFunctions();

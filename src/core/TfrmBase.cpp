@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -53,14 +54,14 @@ void TfrmBase::clearPlainFields(QWidget* root)
         memo->clear();
     for (QTextEdit* memo : root->findChildren<QTextEdit*>())
         memo->clear();
-    for (QComboBox* combo : root->findChildren<QComboBox*>()) {
-        if (isDateField(combo))
-            continue;
-        if (combo->isEditable())
-            combo->clearEditText();
-        else
-            combo->setCurrentIndex(-1);
-    }
+}
+
+void TfrmBase::closeWindow()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
 }
 
 void TfrmBase::showEvent(QShowEvent* event)

@@ -4,12 +4,15 @@
 #include "core/TdmPrinc.h"
 #include "core/TfrmPesquisa.h"
 #include "platform/firebird/Error.h"
+#include "platform/firebird/Transaction.h"
+#include "Rotinas/DocumentNumber.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace core {
@@ -27,16 +30,37 @@ struct FieldSpec {
 const FieldSpec kFields[] = {
     {"CODIGO_EM", "Código", 9, nullptr, FieldBinder::Kind::Integer},
     {"NOME_EM", "Nome", 40, nullptr, FieldBinder::Kind::Text},
-    {"CNPJ_EM", "CNPJ", 14, nullptr, FieldBinder::Kind::Digits},
+    // Typed with or without its mask ("12.ABC.345/01DE-35"); see cnpjCharacters.
+    {"CNPJ_EM", "CNPJ", 18, nullptr, FieldBinder::Kind::Text},
     {"INSC_EM", "Inscrição", 15, nullptr, FieldBinder::Kind::Text},
-    {"FONE_EM", "Fone", 0, "(99)0000-0000;_", FieldBinder::Kind::Digits},
+    {"FONE_EM", "Fone", 20, nullptr, FieldBinder::Kind::Digits},
     {"ENDERECO_EM", "Endereço", 40, nullptr, FieldBinder::Kind::Text},
     {"NUMERO_EM", "Número", 10, nullptr, FieldBinder::Kind::Text},
     {"COMPLEMENTO_EM", "Compl.", 15, nullptr, FieldBinder::Kind::Text},
     {"BAIRRO_EM", "Bairro", 30, nullptr, FieldBinder::Kind::Text},
     {"CIDADE_EM", "Cidade", 30, nullptr, FieldBinder::Kind::Text},
-    {"CEP_EM", "CEP", 0, "00000-999;_", FieldBinder::Kind::Digits},
+    {"CEP_EM", "CEP", 0, "00000-000;_", FieldBinder::Kind::Digits},
 };
+
+// Telephone with area code: 10 digits (landline) or 11 (mobile), shown as
+// (99)9999-9999 or (99)99999-9999 and stored as digits.
+QString phoneText(const QString& digits)
+{
+    if (digits.size() == 10)
+        return QStringLiteral("(%1)%2-%3").arg(digits.left(2), digits.mid(2, 4), digits.mid(6));
+    if (digits.size() == 11)
+        return QStringLiteral("(%1)%2-%3").arg(digits.left(2), digits.mid(2, 5), digits.mid(7));
+    return digits;
+}
+
+const QString kCnpj = QStringLiteral("CNPJ_EM");
+
+// The characters of a CNPJ (or an employer's CPF) as stored: digits, or the
+// 14 characters of an alphanumeric CNPJ in upper case.
+QString cnpjCharacters(const QString& text)
+{
+    return QString::fromStdString(rotinas::docnum::Digits(text.toStdString()));
+}
 
 }  // namespace
 
@@ -57,6 +81,10 @@ TfrmCadEmpresa::TfrmCadEmpresa(TdmPrinc& dm, QWidget* parent) : TfrmBase(parent)
             edit->setMaxLength(field.length);
         if (column == QLatin1String("CODIGO_EM"))
             edit->setEnabled(false);
+        if (column == QLatin1String("FONE_EM")) {
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9() -]*")), edit));
+            connect(edit, &QLineEdit::editingFinished, edit, [edit] { edit->setText(phoneText(DigitsOf(edit->text()))); });
+        }
         grid->addWidget(new QLabel(QString::fromUtf8(field.label), this), row, 0);
         grid->addWidget(edit, row, 1);
         fields_.insert(column, edit);
@@ -76,6 +104,7 @@ TfrmCadEmpresa::TfrmCadEmpresa(TdmPrinc& dm, QWidget* parent) : TfrmBase(parent)
     for (const auto& r : ufs.rows)
         uf_->addItem(r[size_t(ufs.columnIndex(QStringLiteral("UF_UF")))].toString(),
                      r[size_t(ufs.columnIndex(QStringLiteral("UF_UF")))].toString());
+    uf_->setCurrentIndex(-1);
 
     connect(buttons_, &RegisterButtonBar::novoClicked, this, &TfrmCadEmpresa::novo);
     connect(buttons_, &RegisterButtonBar::alterarClicked, this, &TfrmCadEmpresa::alterar);
@@ -83,7 +112,7 @@ TfrmCadEmpresa::TfrmCadEmpresa(TdmPrinc& dm, QWidget* parent) : TfrmBase(parent)
     connect(buttons_, &RegisterButtonBar::excluirClicked, this, &TfrmCadEmpresa::excluir);
     connect(buttons_, &RegisterButtonBar::desistirClicked, this, &TfrmCadEmpresa::desistir);
     connect(buttons_, &RegisterButtonBar::pesquisarClicked, this, &TfrmCadEmpresa::pesquisar);
-    connect(buttons_, &RegisterButtonBar::fecharClicked, this, [this] { window()->close(); });
+    connect(buttons_, &RegisterButtonBar::fecharClicked, this, [this] { closeWindow(); });
     setEditing(RegisterButtonBar::State::Browse);
 }
 
@@ -100,10 +129,51 @@ void TfrmCadEmpresa::setEditing(RegisterButtonBar::State state)
     buttons_->excluir()->setEnabled(state == RegisterButtonBar::State::Edit);
 }
 
+void TfrmCadEmpresa::loadFields(const RecordSet& company)
+{
+    binder_.load(company);
+    showPhone();
+    QLineEdit* cnpj = fields_.value(kCnpj);
+    if (!cnpj->text().isEmpty())
+        cnpj->setText(QString::fromStdString(rotinas::docnum::Mask(cnpjCharacters(cnpj->text()).toStdString())));
+}
+
+bool TfrmCadEmpresa::checkCnpj(RecordSet& company, bool inserting)
+{
+    QLineEdit* edit = fields_.value(kCnpj);
+    const QString cnpj = cnpjCharacters(edit->text());
+    // A number stored before the check existed is kept as it is while the
+    // company's other data change.
+    const QString stored = inserting ? QString() : company.value(kCnpj).toString();
+    if (!cnpj.isEmpty() && cnpj == stored)
+        return true;
+    if (!rotinas::docnum::IsValid(cnpj.toStdString())) {
+        Dialogs::Warning(QStringLiteral("CNPJ inválido. Confira o número e os dígitos verificadores."), this,
+                         QStringLiteral("Cadastrar empresa"));
+        edit->setFocus();
+        return false;
+    }
+    const qint64 found =
+        dm_.connection()
+            .query(QStringLiteral("select count(*) as QTDE from EMPRESA\n"
+                                  "where upper(replace(replace(replace(CNPJ_EM, '.', ''), '/', ''), '-', '')) = :CNPJ\n"
+                                  "and CODIGO_EM <> :CODIGO"),
+                   {{QStringLiteral("CNPJ"), cnpj}, {QStringLiteral("CODIGO"), fields_.value(QStringLiteral("CODIGO_EM"))->text().toInt()}})
+            .scalar(0)
+            .toInt();
+    if (found > 0) {
+        Dialogs::Information(QStringLiteral("Já Existe outra Empresa Cadastrada com esse Cnpj."), this,
+                             QStringLiteral("Cadastrar empresa"));
+        edit->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void TfrmCadEmpresa::showCompany(int code, bool inserting)
 {
     RecordSet& company = dm_.OpenCompany(code);
-    binder_.load(company);
+    loadFields(company);
     protectedFields_ = dm_.CompanyHasSheets(code);
     setEditing(inserting ? RegisterButtonBar::State::Insert : RegisterButtonBar::State::Browse);
 }
@@ -144,25 +214,49 @@ void TfrmCadEmpresa::alterar()
     fields_.value(QStringLiteral("NOME_EM"))->setFocus();
 }
 
+void TfrmCadEmpresa::showPhone()
+{
+    QLineEdit* phone = fields_.value(QStringLiteral("FONE_EM"));
+    phone->setText(phoneText(DigitsOf(phone->text())));
+}
+
+bool TfrmCadEmpresa::masksComplete()
+{
+    // A half-typed mask must not be stored as if it were the whole value.
+    struct Rule {
+        const char* column;
+        QList<int> lengths;
+        const char* message;
+    };
+    const Rule rules[] = {
+        {"CEP_EM", {8}, "CEP incompleto. Informe os 8 dígitos do CEP."},
+        {"FONE_EM", {10, 11}, "Telefone incompleto. Informe o DDD e o número, com 10 ou 11 dígitos."},
+    };
+    for (const Rule& rule : rules) {
+        QLineEdit* edit = fields_.value(QString::fromLatin1(rule.column));
+        const qsizetype digits = DigitsOf(edit->text()).size();
+        if (digits > 0 && !rule.lengths.contains(int(digits))) {
+            Dialogs::Warning(QString::fromUtf8(rule.message), this);
+            edit->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 void TfrmCadEmpresa::gravar()
 {
     RecordSet& company = dm_.shared(SharedSet::Companies);
+    if (!masksComplete())
+        return;
     try {
+        if (!checkCnpj(company, buttons_->state() == RegisterButtonBar::State::Insert))
+            return;
         binder_.store(company);
-        if (buttons_->state() == RegisterButtonBar::State::Insert) {
-            const qint64 found = dm_.connection()
-                                     .query(QStringLiteral("select count(*) as QTDE from EMPRESA\nwhere CNPJ_EM = :CNPJ"),
-                                            {{QStringLiteral("CNPJ"), company.value(QStringLiteral("CNPJ_EM"))}})
-                                     .scalar(0)
-                                     .toInt();
-            if (found > 0) {
-                Dialogs::Information(QStringLiteral("Já Existe outra Empresa Cadastrada com esse Cnpj."), this,
-                                     QStringLiteral("Cadastrar empresa"));
-                return;
-            }
-        }
+        company.setValue(kCnpj, cnpjCharacters(fields_.value(kCnpj)->text()));
         company.post();
         company.applyUpdates(dm_.connection());
+        loadFields(company);
         setEditing(RegisterButtonBar::State::Browse);
     } catch (const fb::Error& e) {
         Dialogs::ShowError(e.message(), this);
@@ -176,15 +270,30 @@ void TfrmCadEmpresa::excluir()
         return;
     try {
         const int code = int(company.value(QStringLiteral("CODIGO_EM")).toInt());
-        if (dm_.CompanyHasSheets(code)) {
-            Dialogs::Warning(QStringLiteral("Exclusão não permitida. Já existem lançamentos para esta empresa."), this);
+        // The check and the deletion share one transaction.
+        fb::Transaction tx(dm_.connection());
+        const QString refusal = dm_.CompanyDeletionRefusal(code, &tx);
+        if (!refusal.isEmpty()) {
+            Dialogs::Warning(refusal, this);
             return;
         }
         company.cancel();
         company.remove();
-        company.applyUpdates(dm_.connection());
+        try {
+            company.applyIn(tx);
+            tx.commit();
+        } catch (const fb::Error&) {
+            company.cancelUpdates();
+            throw;
+        }
+        company.mergeChangeLog();
         binder_.clear();
         setEditing(RegisterButtonBar::State::Browse);
+        if (code == dm_.CurrentCompany) {
+            // The program cannot go on working for a company that is gone.
+            dm_.CurrentCompany = 0;
+            emit currentCompanyDeleted();
+        }
     } catch (const fb::Error& e) {
         Dialogs::ShowError(e.message(), this);
     }
@@ -194,7 +303,7 @@ void TfrmCadEmpresa::desistir()
 {
     RecordSet& company = dm_.shared(SharedSet::Companies);
     company.cancelUpdates();
-    binder_.load(company);
+    loadFields(company);
     setEditing(RegisterButtonBar::State::Browse);
 }
 

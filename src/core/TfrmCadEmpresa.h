@@ -31,8 +31,19 @@ public:
     void excluir();
     void desistir();
 
+signals:
+    // The company deleted was the current one: another must be chosen.
+    void currentCompanyDeleted();
+
 private:
+    void showPhone();
+    bool masksComplete();
     void showCompany(int code, bool inserting);
+    // The fields from the row, the CNPJ with its mask.
+    void loadFields(const RecordSet& company);
+    // The typed CNPJ: right check digits and no other company with it (a
+    // message and the focus on the field otherwise).
+    bool checkCnpj(RecordSet& company, bool inserting);
     void setEditing(RegisterButtonBar::State state);
 
     TdmPrinc& dm_;

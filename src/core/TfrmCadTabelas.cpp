@@ -104,7 +104,7 @@ TfrmCadTabelas::TfrmCadTabelas(TdmPrinc& dm, QWidget* parent) : TfrmBase(parent)
     connect(buttons_.value(QStringLiteral("Gravar")), &QPushButton::clicked, this, &TfrmCadTabelas::gravar);
     connect(buttons_.value(QStringLiteral("Desistir")), &QPushButton::clicked, this, &TfrmCadTabelas::desistir);
     connect(buttons_.value(QStringLiteral("Excluir")), &QPushButton::clicked, this, &TfrmCadTabelas::excluir);
-    connect(buttons_.value(QStringLiteral("Fechar")), &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(buttons_.value(QStringLiteral("Fechar")), &QPushButton::clicked, this, [this] { closeWindow(); });
 
     loadIndex();
     chooseTable(kIndex);
@@ -285,6 +285,16 @@ void TfrmCadTabelas::gravar()
 
 void TfrmCadTabelas::excluir()
 {
+    if (!editing_)
+        return;
+    // A row not saved yet has nothing stored: it is only discarded (the
+    // row selected before it must not be the one deleted).
+    if (records_.state() == RecordSet::State::Insert) {
+        desistir();
+        return;
+    }
+    // The row being edited is the current one: the protection and the
+    // deletion both look at it.
     if (protectedOrder())
         return;
     if (records_.isEmpty())
@@ -294,7 +304,11 @@ void TfrmCadTabelas::excluir()
     try {
         records_.cancel();
         records_.remove();
-        records_.applyUpdates(dm_.connection());
+        fb::Transaction tx(dm_.connection());
+        dm_.LogChanges(QStringLiteral("TABELA"), records_, &tx);
+        records_.applyIn(tx);
+        tx.commit();
+        records_.mergeChangeLog();
         if (table_ == kIndex)
             loadIndex();
         setEditing(false);

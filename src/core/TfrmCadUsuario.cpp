@@ -37,7 +37,7 @@ TfrmCadUsuario::TfrmCadUsuario(const AppConfig& config, QWidget* parent)
     auto* close = new QPushButton(QStringLiteral("Fechar"), this);
     close->setObjectName(QStringLiteral("btnFechar"));
     close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(close, &QPushButton::clicked, this, [this] { closeWindow(); });
     buttons->addWidget(close);
     buttons->addStretch();
     layout->addLayout(buttons);

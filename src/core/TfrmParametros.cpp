@@ -35,6 +35,7 @@ TfrmParametros::TfrmParametros(TdmPrinc& dm, QWidget* parent) : TfrmBase(parent)
     grid_->setObjectName(QStringLiteral("grdParametros"));
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setModel(&model_);
+    grid_->setItemDelegate(new FieldLengthDelegate(grid_));
     layout->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
     auto add = [&](const QString& caption, const QString& name, auto slot) {
@@ -44,7 +45,7 @@ TfrmParametros::TfrmParametros(TdmPrinc& dm, QWidget* parent) : TfrmBase(parent)
     add(QStringLiteral("Gravar"), QStringLiteral("btnGravar"), [this] { gravar(); });
     add(QStringLiteral("Desistir"), QStringLiteral("btnDesistir"), [this] { desistir(); });
     add(QStringLiteral("Excluir"), QStringLiteral("btnExcluir"), [this] { excluir(); });
-    add(QStringLiteral("Fechar"), QStringLiteral("btnFechar"), [this] { window()->close(); });
+    add(QStringLiteral("Fechar"), QStringLiteral("btnFechar"), [this] { closeWindow(); });
     layout->addLayout(buttons);
     resize(560, 420);
 
@@ -74,7 +75,12 @@ void TfrmParametros::loadGroups()
 
 void TfrmParametros::chooseGroup(const QString& group)
 {
-    askToSavePending();
+    if (!askToSavePending()) {
+        // The pending rows could not be saved: stay on their group.
+        QSignalBlocker block(grupo_);
+        grupo_->setCurrentText(current_);
+        return;
+    }
     try {
         dm_.openShared(SharedSet::Params, {{QStringLiteral("GRUPO"), group}});
         current_ = group;
@@ -92,12 +98,13 @@ void TfrmParametros::chooseGroup(const QString& group)
     }
 }
 
-void TfrmParametros::askToSavePending()
+bool TfrmParametros::askToSavePending()
 {
     if (current_.isEmpty() || !records().isActive() || !records().hasPendingChanges())
-        return;
-    if (Dialogs::Question(QStringLiteral("Gravar as modificações ?"), this))
-        gravar();
+        return true;
+    if (!Dialogs::Question(QStringLiteral("Gravar as modificações ?"), this))
+        return true;
+    return gravar();
 }
 
 void TfrmParametros::addParameter(const QString& group, const QString& name)
@@ -106,6 +113,8 @@ void TfrmParametros::addParameter(const QString& group, const QString& name)
         return;
     if (group != current_)
         chooseGroup(group);
+    if (group != current_)
+        return;  // the rows of the group shown could not be saved
     RecordSet& params = records();
     params.append();
     params.setValue(QStringLiteral("GRUPO_PA"), group);
@@ -182,7 +191,10 @@ void TfrmParametros::excluir()
 
 void TfrmParametros::closeEvent(QCloseEvent* event)
 {
-    askToSavePending();
+    if (!askToSavePending()) {
+        event->ignore();
+        return;
+    }
     TfrmBase::closeEvent(event);
 }
 

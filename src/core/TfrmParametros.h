@@ -28,7 +28,9 @@ public:
     void desistir();
     void excluir();
     // Pending-changes rule: asks "Gravar as modificações ?" when needed.
-    void askToSavePending();
+    // False when the answer was yes and the save failed: the caller then
+    // stays where it is, with the pending rows.
+    bool askToSavePending();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

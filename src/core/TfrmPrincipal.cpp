@@ -292,9 +292,16 @@ void TfrmPrincipal::alterarEmpresa()
                              this);
         return;
     }
+    chooseCompany();
+}
+
+void TfrmPrincipal::chooseCompany()
+{
     TfrmPesquisa dialog(dm_.connection(), SearchRequest::companies(), dm_.CurrentCompany, this);
-    if (dialog.exec() != QDialog::Accepted || !dialog.hasChoice())
+    if (dialog.exec() != QDialog::Accepted || !dialog.hasChoice()) {
+        refreshCompanyLabel();
         return;
+    }
     company_->setText(QStringLiteral("Empresa: ") + dialog.chosen(QStringLiteral("NOME_EM")).toString());
     const int code = int(dialog.chosen(QStringLiteral("CODIGO_EM")).toInt());
     if (code > 0) {

@@ -48,6 +48,9 @@ public:
     QList<QWidget*> workingWindows() const;
 
     void alterarEmpresa();
+    // The company search "Selecionar Empresa"; the choice becomes the
+    // current company. Also asked after the current company was deleted.
+    void chooseCompany();
     void refreshCompanyLabel();
     // The reminder's 30-second tick; every 21st runs the check.
     void reminderTick();

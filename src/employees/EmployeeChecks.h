@@ -30,10 +30,18 @@ public:
     // `employee` is the row being saved; `dependantRows` the dependants listed.
     std::optional<CheckFailure> check(const core::RecordSet& employee, int dependantRows) const;
 
-    // Code of another employee of the company, not dismissed, with this CPF.
+    // Code of another employee of the company, not dismissed, with this CPF
+    // (digits compared, masked or not).
     std::optional<int> otherEmployeeWithCpf(const QString& cpf, int code) const;
 
+    // Eleven digits, masked or not, with right check digits.
+    static bool cpfValid(const QString& cpf);
+    static QString invalidCpfMessage();
+
 private:
+    // True when the employee is new or its stored CPF has other digits.
+    bool cpfChanged(const QString& cpf, int code) const;
+
     fb::Connection& connection_;
     int company_;
     bool cpfCheck_;

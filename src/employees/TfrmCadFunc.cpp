@@ -270,7 +270,7 @@ TfrmCadFunc::TfrmCadFunc(core::TdmPrinc& dm, QWidget* parent)
     connect(buttons_, &core::RegisterButtonBar::excluirClicked, this, &TfrmCadFunc::excluir);
     connect(buttons_, &core::RegisterButtonBar::desistirClicked, this, &TfrmCadFunc::desistir);
     connect(buttons_, &core::RegisterButtonBar::pesquisarClicked, this, &TfrmCadFunc::pesquisar);
-    connect(buttons_, &core::RegisterButtonBar::fecharClicked, this, [this] { window()->close(); });
+    connect(buttons_, &core::RegisterButtonBar::fecharClicked, this, [this] { closeWindow(); });
 
     loadLookups();
     const QString group = QStringLiteral("CAD_FUNCIONARIO");

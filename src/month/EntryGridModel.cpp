@@ -133,6 +133,13 @@ bool EntryGridModel::setData(const QModelIndex& index, const QVariant& value, in
         if (onRuleError_)
             onRuleError_(e, sheet_.editingRow());
         return false;
+    } catch (const std::exception& e) {
+        // A calculation or database error behind the typed value: the value
+        // stays as typed, the message names the cell.
+        touchAll();
+        if (onRuleError_)
+            onRuleError_(payroll::RuleError(QString::fromUtf8(e.what()), QLatin1String(kFields[index.column()])), row);
+        return false;
     }
     touchAll();
     emit linesChanged();

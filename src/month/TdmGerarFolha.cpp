@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace month {
 
 namespace {
@@ -130,10 +132,21 @@ QList<GenerationRow> TdmGerarFolha::Search(const TFiltrosGerarFolha& filters)
     return rows;
 }
 
+QString TdmGerarFolha::remittedMessage(const QList<GenerationRow>& rows)
+{
+    QStringList lines{QStringLiteral("As Folhas de Pagamento dos funcionários abaixo já foram enviadas ao banco e não "
+                                     "foram geradas novamente:")};
+    for (const GenerationRow& row : rows)
+        lines << QString::number(row.employee) + QStringLiteral(" - ") + row.name;
+    return lines.join(u'\n');
+}
+
 int TdmGerarFolha::Generate(const TFiltrosGerarFolha& filters, const QList<GenerationRow>& rows,
                             const Progress& progress, const StopCheck& stop)
 {
     generated_ = 0;
+    handled_ = 0;
+    remitted_.clear();
     fb::Connection& c = dm_.connection();
     const int company = dm_.CurrentCompany;
     const QString competence = filters.competence.trimmed();
@@ -161,23 +174,30 @@ int TdmGerarFolha::Generate(const TFiltrosGerarFolha& filters, const QList<Gener
                              QStringLiteral("insert into lancfolha (codfolha_lf, ordem_lf, tipolanc_lf, data_lf,\n"
                                             "valor_lf, qtde_lf) values (:codfolha, :ordem, :tipolanc, :data,\n"
                                             ":valor, :qtde)"));
+    fb::Statement savepoint(c, prepare, QStringLiteral("SAVEPOINT GERAR_FUNCIONARIO"));
+    fb::Statement release(c, prepare, QStringLiteral("RELEASE SAVEPOINT GERAR_FUNCIONARIO ONLY"));
+    fb::Statement undo(c, prepare, QStringLiteral("ROLLBACK TO SAVEPOINT GERAR_FUNCIONARIO"));
     prepare.commit();
 
-    for (const GenerationRow& row : rows) {
-        if (!row.selected)
-            continue;
-        if (stop && stop())
-            break;
-        fb::Transaction tx(c);
+    // Rewrites one employee's sheet; false when his sheet was remitted and
+    // is left as it is.
+    auto generateOne = [&](fb::Transaction& tx, const GenerationRow& row) {
         if (row.sheetCode > 0) {
             const fb::Params old{{QStringLiteral("codigo"), row.sheetCode}};
-            if (!oldHeader.run(tx, old).rows.empty())
-                deleteHeader.run(tx, old);
+            const fb::ResultSet header = oldHeader.run(tx, old);
+            if (!header.rows.empty()) {
+                const int remittance = header.columnIndex(QStringLiteral("REMESSA_FL"));
+                if (remittance >= 0 && !header.rows[0][size_t(remittance)].toString().trimmed().isEmpty())
+                    return false;
+            }
+            // Lines first: deleting the header takes its lines with it.
             if (!oldLines.run(tx, old).rows.empty()) {
                 dm_.WriteAuditLog(QString::number(row.sheetCode), kAutomatic, QStringLiteral("EXCLUIDO"),
                                   QStringLiteral("EXCLUIDO"), QStringLiteral("EXCLUIDO"), &tx);
                 deleteLines.run(tx, old);
             }
+            if (!header.rows.empty())
+                deleteHeader.run(tx, old);
         }
 
         const int code = int(newCode.run(tx).scalar(0).toInt());
@@ -207,6 +227,11 @@ int TdmGerarFolha::Generate(const TFiltrosGerarFolha& filters, const QList<Gener
                                 {QStringLiteral("qtde"), quantity}});
         };
         auto insertResult = [&](const core::CalcResult& r) {
+            // A negative amount or quantity is never a line, and a period
+            // that ends before the admission gets no line at all.
+            if (r.credit < core::Currency() || r.debit < core::Currency() || r.quantity < core::Currency()
+                || funcoes_.context().BeforeAdmission)
+                return;
             const core::Currency value = r.debit > core::Currency() ? r.debit : r.credit;
             insert(r.entryType, r.date, value.toValue(2), r.quantity.toValue(5));
         };
@@ -246,11 +271,62 @@ int TdmGerarFolha::Generate(const TFiltrosGerarFolha& filters, const QList<Gener
             if (const auto r = f.CalcTrienniumAdvance(row.employee); r.credit > core::Currency())
                 insertResult(r);
         }
-        tx.commit();
-        ++generated_;
+        return true;
+    };
+
+    // One transaction per batch; what it holds counts only once committed.
+    std::optional<fb::Transaction> tx;
+    int pendingGenerated = 0;
+    int pendingHandled = 0;
+    QList<GenerationRow> pendingRemitted;
+    auto commit = [&] {
+        if (!tx)
+            return;
+        tx->commit();
+        tx.reset();
+        generated_ += pendingGenerated;
+        handled_ += pendingHandled;
+        remitted_ += pendingRemitted;
+        pendingGenerated = pendingHandled = 0;
+        pendingRemitted.clear();
+    };
+
+    int done = 0;
+    for (const GenerationRow& row : rows) {
+        if (!row.selected)
+            continue;
+        if (stop && stop())
+            break;
+        if (!tx)
+            tx.emplace(c);
+        savepoint.run(*tx);
+        bool written = false;
+        try {
+            written = generateOne(*tx, row);
+            release.run(*tx);
+        } catch (...) {
+            // The employee at hand goes back to how he was; the ones before
+            // him in this batch are kept. When even that fails the whole
+            // batch is undone as the transaction is dropped.
+            try {
+                undo.run(*tx);
+                commit();
+            } catch (...) {
+            }
+            throw;
+        }
+        ++pendingHandled;
+        if (written)
+            ++pendingGenerated;
+        else
+            pendingRemitted << row;
+        ++done;
         if (progress)
-            progress(generated_);
+            progress(done);
+        if (pendingHandled >= batchSize_)
+            commit();
     }
+    commit();
     return generated_;
 }
 

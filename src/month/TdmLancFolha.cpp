@@ -28,6 +28,8 @@ const QString kFixedEntries = QStringLiteral(
 // rounded half away from zero.
 core::Currency money(double value) { return core::Currency::fromDouble(core::RoundTo2(value)); }
 
+const QString kNoOrder = QStringLiteral("Informe a Competencia.");
+
 QDateTime midnight(const QDate& date) { return QDateTime(date, QTime(0, 0)); }
 
 fb::Value quantityValue(double quantity) { return fb::Value::decimal(std::llround(quantity * 100000.0), 5); }
@@ -74,6 +76,8 @@ void TdmLancFolha::Open(const QString& competence, const QString& order)
     const QDate first = SheetPeriod::competenceStart(competence);
     if (!first.isValid())
         throw payroll::RuleError(QStringLiteral("Mes/Ano competencia inválido."), QStringLiteral("COMPETENCIA"));
+    if (order.trimmed().isEmpty())
+        throw payroll::RuleError(kNoOrder, QStringLiteral("ORDEM"));
 
     clear();
     lastDate_ = first;
@@ -454,6 +458,9 @@ void TdmLancFolha::PutResult(const core::CalcResult& result)
 {
     if (priming_ || result.entryType == 0 || (result.credit.isZero() && result.debit.isZero()))
         return;
+    // A negative amount or quantity is never a proposal.
+    if (result.credit < core::Currency() || result.debit < core::Currency() || result.quantity < core::Currency())
+        return;
     PostLine();
     int row = -1;
     for (size_t i = 0; i < lines_.size(); ++i)
@@ -535,6 +542,8 @@ void TdmLancFolha::moveChangesToRecordSet()
 
 int TdmLancFolha::Save()
 {
+    if (order_.isEmpty())
+        throw payroll::RuleError(kNoOrder, QStringLiteral("ORDEM"));
     PostLine();
     core::RecordSet& header = sheets_.header();
     header.first();

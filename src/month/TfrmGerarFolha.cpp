@@ -14,6 +14,7 @@
 #include "platform/firebird/Error.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -155,7 +157,7 @@ TfrmGerarFolha::TfrmGerarFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoe
         if (index.column() == GenerationListModel::Selec)
             model_->toggle(index.row());
     });
-    connect(fechar, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(fechar, &QPushButton::clicked, this, [this] { closeWindow(); });
 
     filterControls_ << competencia_ << ordem_ << periodoIni_ << periodoFim_ << withSheets_ << pesquisarButton << fechar;
     listControls_ << grid_ << gerar << cancelarButton << marcar << desmarcar;
@@ -269,6 +271,7 @@ void TfrmGerarFolha::gerarFolhas()
     const int selected = int(std::count_if(rows.begin(), rows.end(), [](const GenerationRow& r) { return r.selected; }));
     running_ = true;
     stopRequested_ = false;
+    closeAfterRun_ = false;
     for (QWidget* w : listControls_)
         w->setEnabled(w == button(QStringLiteral("Cancelar")));
     bool failed = false;
@@ -288,27 +291,51 @@ void TfrmGerarFolha::gerarFolhas()
         } catch (const core::CalcError& e) {
             core::Dialogs::ShowError(e.message(), this);
             failed = true;
+        } catch (const std::exception& e) {
+            core::Dialogs::ShowError(QString::fromUtf8(e.what()), this);
+            failed = true;
         }
     }
     running_ = false;
-    const int done = generator_.generatedCount();
-    if (!failed && done == selected) {
+    if (!generator_.remitted().isEmpty())
+        core::Dialogs::Information(TdmGerarFolha::remittedMessage(generator_.remitted()), this);
+    const int handled = generator_.handledCount();
+    if (!failed && handled == selected) {
         model_->setRows({});
         setListState(false);
+    } else {
+        // Stopped or failed: the employees done leave the list, the others stay.
+        QList<GenerationRow> remaining;
+        int skipped = 0;
+        for (const GenerationRow& row : rows) {
+            if (row.selected && skipped < handled) {
+                ++skipped;
+                continue;
+            }
+            remaining << row;
+        }
+        model_->setRows(remaining);
+        setListState(true);
+    }
+    if (closeAfterRun_) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    }
+}
+
+void TfrmGerarFolha::closeEvent(QCloseEvent* event)
+{
+    // The run's loop is still on the stack: it stops after the employee at
+    // hand, commits, and then closes the window.
+    if (running_) {
+        requestStop();
+        closeAfterRun_ = true;
+        event->ignore();
         return;
     }
-    // Stopped or failed: the employees done leave the list, the others stay.
-    QList<GenerationRow> remaining;
-    int skipped = 0;
-    for (const GenerationRow& row : rows) {
-        if (row.selected && skipped < done) {
-            ++skipped;
-            continue;
-        }
-        remaining << row;
-    }
-    model_->setRows(remaining);
-    setListState(true);
+    core::TfrmBase::closeEvent(event);
 }
 
 }  // namespace month

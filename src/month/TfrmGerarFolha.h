@@ -45,6 +45,11 @@ public:
     // Stops a run after the employee at hand.
     void requestStop() { stopRequested_ = true; }
 
+protected:
+    // Refused while a run is going: the run stops first, then the window
+    // closes.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void setListState(bool list);
     void focusField(const QString& field);
@@ -71,6 +76,7 @@ private:
     QString lastDefault_;
     bool running_ = false;
     bool stopRequested_ = false;
+    bool closeAfterRun_ = false;
 };
 
 }  // namespace month

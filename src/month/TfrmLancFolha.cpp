@@ -188,7 +188,7 @@ TfrmLancFolha::TfrmLancFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoes,
     connect(gravarButton, &QPushButton::clicked, this, [this] { gravar(); });
     connect(desistirButton, &QPushButton::clicked, this, &TfrmLancFolha::desistir);
     connect(excluirButton, &QPushButton::clicked, this, &TfrmLancFolha::excluir);
-    connect(fechar, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(fechar, &QPushButton::clicked, this, &TfrmLancFolha::closeWindow);
 
     closedControls_ = {funcionario_, pesquisa_, competencia_, ordem_, abrir};
     openControls_ = {periodoIni_, periodoFim_, calculos_,     grid_,         inserir,
@@ -266,6 +266,9 @@ void TfrmLancFolha::abrir()
         } else if (e.field() == QLatin1String("FUNCIONARIO")) {
             core::Dialogs::Warning(e.text(), this);
             funcionario_->setFocus();
+        } else if (e.field() == QLatin1String("ORDEM")) {
+            core::Dialogs::Warning(e.text(), this);
+            ordem_->setFocus();
         } else {
             core::Dialogs::Error(e.text(), this);
         }
@@ -348,6 +351,15 @@ void TfrmLancFolha::runCalculation(const QString& caption)
 
 bool TfrmLancFolha::gravar()
 {
+    // A date that does not exist (31/02) must not be stored as no date.
+    const QDate start = core::BrFormat::parseDate(periodoIni_->text());
+    const QDate end = core::BrFormat::parseDate(periodoFim_->text());
+    if (!start.isValid() || !end.isValid() || start > end) {
+        core::Dialogs::Warning(QStringLiteral("Período inválido."), this);
+        (start.isValid() ? periodoFim_ : periodoIni_)->setFocus();
+        return false;
+    }
+    sheet_.SetPeriod(start, end);
     if (!handle([&] { sheet_.Save(); }))
         return false;
     setOpenState(false);

@@ -2,10 +2,17 @@
 
 #include "core/EmployeeData.h"
 #include "core/TdmPrinc.h"
+#include "payroll/RuleError.h"
+#include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
 namespace payroll {
+
+const QString TdmFolha::kDuplicateSheet =
+    QStringLiteral("Já existe uma folha de pagamento deste funcionário para esta competência e ordem, "
+                   "gravada por outro usuário. Desista e abra a folha novamente.");
+const QString TdmFolha::kRemittedSheet = QStringLiteral("Folha com Remessa de Cobrança gerada não pode ser excluída.");
 
 namespace {
 
@@ -13,6 +20,32 @@ void postIfEditing(core::RecordSet& records)
 {
     if (records.state() == core::RecordSet::State::Edit || records.state() == core::RecordSet::State::Insert)
         records.post();
+}
+
+// The header set holds one row: an Inserted entry in its log means a new sheet.
+bool headerIsNew(const core::RecordSet& header)
+{
+    for (const core::RecordSet::LogEntry& entry : header.changeLog())
+        if (entry.change == core::RecordSet::Change::Inserted)
+            return true;
+    return false;
+}
+
+// Locks the stored header for the rest of the transaction: a station that
+// regenerates or deletes the sheet waits for us, and a sheet it already
+// removed is reported instead of receiving orphan lines.
+void lockHeader(fb::Connection& connection, fb::Transaction& tx, int code)
+{
+    fb::Statement lock(connection, tx,
+                       QStringLiteral("select CODIGO_FL, REMESSA_FL from FOLHA where CODIGO_FL = :COD with lock"));
+    if (lock.run(tx, {{QStringLiteral("COD"), code}}).rows.empty())
+        throw fb::Error(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+}
+
+bool isDuplicateSheet(const fb::Error& e)
+{
+    constexpr long kUniqueKeyViolation = 335544665L;  // isc_unique_key_violation
+    return e.hasCode(kUniqueKeyViolation) && e.message().contains(QLatin1String("UQ_FOLHA_EMP_FUNC_COMP"));
 }
 
 }  // namespace
@@ -80,11 +113,19 @@ int TdmFolha::SaveSheet()
     }
 
     fb::Transaction tx(dm_.connection());
-    dm_.LogChanges(QStringLiteral("FOLHA"), sheet, &tx);
-    sheet.applyIn(tx);
-    dm_.LogChanges(QStringLiteral("LANCFOLHA"), entries, &tx);
-    entries.applyIn(tx);
-    tx.commit();
+    try {
+        if (code > 0 && !headerIsNew(sheet))
+            lockHeader(dm_.connection(), tx, code);
+        dm_.LogChanges(QStringLiteral("FOLHA"), sheet, &tx);
+        sheet.applyIn(tx);
+        dm_.LogChanges(QStringLiteral("LANCFOLHA"), entries, &tx);
+        entries.applyIn(tx);
+        tx.commit();
+    } catch (const fb::Error& e) {
+        if (isDuplicateSheet(e))
+            throw RuleError(kDuplicateSheet);
+        throw;
+    }
     sheet.mergeChangeLog();
     entries.mergeChangeLog();
     return code;
@@ -95,6 +136,12 @@ void TdmFolha::DeleteSheet(int code, const QString& auditText)
     fb::Connection& connection = dm_.connection();
     fb::Transaction tx(connection);
     const fb::Params params{{QStringLiteral("COD_FOLHA"), code}};
+    const fb::ResultSet stored = fb::Statement(connection, tx,
+                                               QStringLiteral("select REMESSA_FL from FOLHA where CODIGO_FL = "
+                                                              ":COD_FOLHA with lock"))
+                                     .run(tx, params);
+    if (!stored.rows.empty() && !stored.scalar(0).toString().trimmed().isEmpty())
+        throw RuleError(kRemittedSheet);
     fb::Statement(connection, tx, QStringLiteral("DELETE FROM LANCFOLHA F WHERE F.CODFOLHA_LF = :COD_FOLHA"))
         .run(tx, params);
     fb::Statement(connection, tx, QStringLiteral("DELETE FROM FOLHA F WHERE F.CODIGO_FL = :COD_FOLHA")).run(tx, params);

@@ -15,6 +15,9 @@ namespace payroll {
 class TdmFolha {
 public:
     static constexpr int kNewSheetCode = -1;
+    // Messages of the save and delete rules (raised as RuleError).
+    static const QString kDuplicateSheet;
+    static const QString kRemittedSheet;
 
     explicit TdmFolha(core::TdmPrinc& dm) : dm_(dm) {}
 
@@ -36,11 +39,16 @@ public:
     // recorded in the audit log ("FOLHA", "LANCFOLHA") inside it. A header
     // still carrying -1 gets its code from NewSheetCode first, and so do the
     // lines that carry -1. On failure nothing is written and the changes stay
-    // pending. Returns the sheet code.
+    // pending. Returns the sheet code. A stored header is locked inside the
+    // transaction and must still exist ("Registro não encontrado ou alterado
+    // por outro usuário" otherwise); a second sheet of the same company,
+    // employee, competence and order is refused with kDuplicateSheet.
     int SaveSheet();
 
     // Deletes a whole sheet, lines and header, in one transaction with one
-    // audit row (key = code, table "FOLHA", field "EXCLUIDO").
+    // audit row (key = code, table "FOLHA", field "EXCLUIDO"). A sheet
+    // already sent to the bank (REMESSA_FL set) is refused with
+    // kRemittedSheet.
     void DeleteSheet(int code, const QString& auditText = QStringLiteral("EXCLUIDO"));
 
 private:

@@ -5,6 +5,10 @@
 
 namespace payroll {
 
+const QString TdmTipoLanc::kTypeInUse = QStringLiteral(
+    "Exclusão não permitida. Este tipo de lançamento é usado em lançamentos de folha ou em lançamentos fixos "
+    "de funcionários.");
+
 namespace {
 
 const QString kTable = QStringLiteral("TIPOLANC");
@@ -80,6 +84,14 @@ void TdmTipoLanc::DeleteEntryType()
     }
     if (types.isEmpty())
         return;
+    // Lines and fixed entries would lose their type (and their side).
+    const fb::ResultSet used = dm_.connection().query(
+        QStringLiteral("select (select count(*) from LANCFOLHA where TIPOLANC_LF = :CODIGO),\n"
+                       "(select count(*) from FUNCIONARIO_LANCFOLHA where TIPOLANC_FL = :CODIGO)\n"
+                       "from RDB$DATABASE"),
+        {{QStringLiteral("CODIGO"), types.value(QStringLiteral("CODIGO_TL"))}});
+    if (!used.rows.empty() && (used.rows[0][0].toInt() > 0 || used.rows[0][1].toInt() > 0))
+        throw RuleError(kTypeInUse);
     types.remove();
     dm_.applyShared(core::SharedSet::EntryTypes, kTable);
 }

@@ -2,6 +2,8 @@
 
 #include "core/RecordSet.h"
 
+#include <QString>
+
 namespace core {
 class TdmPrinc;
 }
@@ -13,6 +15,8 @@ namespace payroll {
 class TdmTipoLanc {
 public:
     static constexpr int kFirstSystemCode = 900;
+    // Refusal of DeleteEntryType for a type still in use (RuleError).
+    static const QString kTypeInUse;
 
     explicit TdmTipoLanc(core::TdmPrinc& dm) : dm_(dm) {}
 
@@ -32,7 +36,8 @@ public:
     // Posts, records the changes in the audit log ("TIPOLANC") and applies
     // them in one transaction. On a database error the changes stay pending.
     void SaveEntryTypes();
-    // Deletes the current type, logs and applies at once.
+    // Deletes the current type, logs and applies at once. A type that sheet
+    // lines or fixed entries still use is refused with kTypeInUse.
     void DeleteEntryType();
 
 private:

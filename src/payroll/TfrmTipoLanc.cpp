@@ -67,7 +67,7 @@ TfrmTipoLanc::TfrmTipoLanc(core::TdmPrinc& dm, QWidget* parent) : core::TfrmBase
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
     fechar->setObjectName(QStringLiteral("btnFechar"));
     fechar->setAutoDefault(false);
-    connect(fechar, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(fechar, &QPushButton::clicked, this, [this] { closeWindow(); });
     buttons_ << fechar;
     bar->addStretch();
     bar->addWidget(fechar);
@@ -159,6 +159,8 @@ void TfrmTipoLanc::excluir()
     }
     try {
         types_.DeleteEntryType();
+    } catch (const RuleError& e) {
+        core::Dialogs::Warning(e.text(), this);
     } catch (const fb::Error& e) {
         core::Dialogs::ShowError(e.message(), this);
     }

@@ -5,6 +5,7 @@
 #include "payslip/DotMatrixPayslip.h"
 #include "payslip/PayslipBuilder.h"
 #include "payslip/PayslipQuery.h"
+#include "reports/TdmFastReport.h"
 
 namespace payslip {
 
@@ -114,5 +115,14 @@ QList<TdmImpRecibo::LayoutChoice> TdmImpRecibo::layoutChoices()
 }
 
 QString TdmImpRecibo::companyCnpj() { return rotinas::FormatCpfCnpjTrimmed(dm_.CompanyCnpj()); }
+
+void TdmImpRecibo::feedReport(reports::TdmFastReport& report, const PayslipReportPages& pages)
+{
+    report.setDataSet(&pages.pages());
+    report.setTitle(kReportTitle);
+    report.setScreenKey(kScreenKey);
+    const PayslipReportPages* source = &pages;
+    report.addNestedList(PayslipReportPages::kLinesList, [source](int row) { return source->lines(row); });
+}
 
 }  // namespace payslip

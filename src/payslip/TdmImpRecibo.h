@@ -15,6 +15,9 @@
 namespace core {
 class TdmPrinc;
 }
+namespace reports {
+class TdmFastReport;
+}
 
 namespace payslip {
 
@@ -24,6 +27,7 @@ namespace payslip {
 class TdmImpRecibo {
 public:
     static inline const QString kScreenKey = QStringLiteral("frmImpRecibo");
+    static inline const QString kReportTitle = QStringLiteral("RECIBO DE PAGAMENTO");
 
     struct Settings {
         bool substitutePeriod = false;    // FOLHA_PAGAMENTO / SUBSTITUIR_PERIODO
@@ -55,6 +59,10 @@ public:
                                    const SubstitutePeriod& substitute, bool orderByEmployeeCode);
     // The report page records of the filter.
     std::unique_ptr<PayslipReportPages> buildReportPages(const TFiltrosCdsFolha& filters, const Settings& settings);
+
+    // Hands the report page records to the report component ("Laser"):
+    // the pages, their nested lines, the title and this screen's key.
+    static void feedReport(reports::TdmFastReport& report, const PayslipReportPages& pages);
 
     // "Relatório do Sistema" (code 0) and the company's layouts that are
     // free or bound to this screen, by description.

@@ -32,7 +32,6 @@ namespace {
 
 const QString kNothingToPrint = QStringLiteral("Nenhum recibo encontrado para os filtros informados.");
 const QString kInvalidLayout = QStringLiteral("Arquivo de layout inválido!");
-const QString kReportTitle = QStringLiteral("RECIBO DE PAGAMENTO");
 
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
@@ -120,7 +119,7 @@ void TfrmImpRecibo::buildUi()
     connect(menu->addAction(QStringLiteral("Laser")), &QAction::triggered, this, &TfrmImpRecibo::imprimirLaser);
     imprimir->setMenu(menu);
     auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
-    connect(fechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(fechar, &QPushButton::clicked, this, &core::TfrmBase::closeWindow);
 
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("Competência Inicial"), this), 0, 0);
@@ -317,11 +316,7 @@ void TfrmImpRecibo::imprimirLaser()
             return;
         }
         reports::TdmFastReport report(dm_, reportUi_, this);
-        report.setDataSet(&pages->pages());
-        report.setTitle(kReportTitle);
-        report.setScreenKey(TdmImpRecibo::kScreenKey);
-        const PayslipReportPages* source = pages.get();
-        report.addNestedList(PayslipReportPages::kLinesList, [source](int row) { return source->lines(row); });
+        TdmImpRecibo::feedReport(report, *pages);
         report.Print();
     } catch (const std::exception& e) {
         core::Dialogs::ShowError(errorText(e), this);

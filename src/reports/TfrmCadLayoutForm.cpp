@@ -56,7 +56,7 @@ TfrmCadLayoutForm::TfrmCadLayoutForm(core::TdmPrinc& dm, QWidget* parent, const 
     connect(buttons_, &core::RegisterButtonBar::excluirClicked, this, &TfrmCadLayoutForm::excluir);
     connect(buttons_, &core::RegisterButtonBar::desistirClicked, this, &TfrmCadLayoutForm::desistir);
     connect(buttons_, &core::RegisterButtonBar::pesquisarClicked, this, &TfrmCadLayoutForm::pesquisar);
-    connect(buttons_, &core::RegisterButtonBar::fecharClicked, this, &QWidget::close);
+    connect(buttons_, &core::RegisterButtonBar::fecharClicked, this, &core::TfrmBase::closeWindow);
     connect(gerar_, &QPushButton::clicked, this, &TfrmCadLayoutForm::gerarArquivo);
     connect(escolher_, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Adicionar Arquivo"));

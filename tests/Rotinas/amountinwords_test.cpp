@@ -29,6 +29,12 @@ TEST(AmountInWords, WritesTheDocumentedExamples)
         {0.00, " Zero Reais"},
         {1000.00, " Um Mil Reais"},
         {1412.00, " Um Mil Quatrocentos e Doze Reais"},
+        // "e" before a whole hundred also across an empty thousands group
+        {1000100.00, " Um Milhão e Cem Reais"},
+        {2000300.00, " Dois Milhões e Trezentos Reais"},
+        {1000000100.00, " Um Bilhão e Cem Reais"},
+        {1000150.00, " Um Milhão Cento e Cinquenta Reais"},
+        {1000050.00, " Um Milhão e Cinquenta Reais"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AmountInWords(c.value), QString::fromUtf8(c.words)) << c.value;

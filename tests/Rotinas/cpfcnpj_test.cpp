@@ -21,7 +21,58 @@ const char* const kInvalid[] = {"111.444.777-36", "52998224726", "123.456.789-10
                                 "1122233300018", // thirteen digits
                                 "", "abc"};
 
+// Alphanumeric CNPJs (letters in the first 12 positions, each character
+// worth its ASCII code minus 48), in either case, masked or not.
+const char* const kAlphanumericValid[] = {"12.ABC.345/01DE-35", "12ABC34501DE35", "12abc34501de35",
+                                          "12.abc.345/01De-35", "A1.B2C.3D4/E5F6-68", "ZZZZZZZZ000191"};
+const char* const kAlphanumericInvalid[] = {
+    "12.ABC.345/01DE-36",  // wrong second check digit
+    "12.ABC.345/01DE-53",  // check digits swapped
+    "12.ABD.345/01DE-35",  // one letter changed
+    "12ABC34501DE3A",      // a letter where a check digit belongs
+    "12ABC34501DE3",       // thirteen characters
+    "12ABC34501DE355",     // fifteen characters
+};
+
 }  // namespace
+
+TEST(CpfCnpj, AlphanumericCnpj)
+{
+    for (const char* text : kAlphanumericValid)
+        EXPECT_TRUE(CgcCpfValido(text)) << text;
+    for (const char* text : kAlphanumericInvalid)
+        EXPECT_FALSE(CgcCpfValido(text)) << text;
+    // A CPF is numeric only.
+    EXPECT_FALSE(CgcCpfValido("A29.982.247-25"));
+
+    struct Case {
+        const char* text;
+        const char* clean;
+        const char* masked;
+    };
+    const Case cases[] = {
+        {"12.ABC.345/01DE-35", "12ABC34501DE35", "12.ABC.345/01DE-35"},
+        {"12abc34501de35", "12ABC34501DE35", "12.ABC.345/01DE-35"},
+        {" 12.abc.345/01de-35 ", "12ABC34501DE35", "12.ABC.345/01DE-35"},
+        {"11.222.333/0001-81", "11222333000181", "11.222.333/0001-81"},
+        // A label around a number is dropped, letters and all.
+        {"CNPJ: 11.222.333/0001-81", "11222333000181", "11.222.333/0001-81"},
+        {"CPF 529.982.247-25", "52998224725", "529.982.247-25"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(desFormataCGCCPF(c.text), c.clean) << c.text;
+        EXPECT_EQ(formataCGCCPF(c.text), c.masked) << c.text;
+        EXPECT_EQ(FormatCpfCnpj(desFormataCGCCPF(c.text)), c.masked) << c.text;
+        char buffer[64];
+        std::strcpy(buffer, c.text);
+        des(buffer);
+        EXPECT_STREQ(buffer, c.clean) << c.text;
+    }
+    EXPECT_EQ(FormatCpfCnpj("12abc34501de35"), "12.ABC.345/01DE-35");
+    EXPECT_TRUE(IsAlphanumericCnpj("12.abc.345/01de-35"));
+    EXPECT_FALSE(IsAlphanumericCnpj("11.222.333/0001-81"));
+    EXPECT_FALSE(IsAlphanumericCnpj("CNPJ: 11.222.333/0001-81"));
+}
 
 TEST(CpfCnpj, CheckDigits)
 {
@@ -91,5 +142,17 @@ TEST(CpfCnpj, ExportedLibraryGivesTheSameAnswers)
     char inPlace[] = "529.982.247-25";
     strip(inPlace);
     EXPECT_STREQ(inPlace, "52998224725");
+
+    for (const char* text : kAlphanumericValid)
+        EXPECT_EQ(valid(text), 1) << text;
+    for (const char* text : kAlphanumericInvalid)
+        EXPECT_EQ(valid(text), 0) << text;
+    EXPECT_EQ(format("12abc34501de35", out, sizeof out), 18);
+    EXPECT_STREQ(out, "12.ABC.345/01DE-35");
+    EXPECT_EQ(digits("12.abc.345/01de-35", out, sizeof out), 14);
+    EXPECT_STREQ(out, "12ABC34501DE35");
+    char alphanumeric[] = "12.abc.345/01de-35";
+    strip(alphanumeric);
+    EXPECT_STREQ(alphanumeric, "12ABC34501DE35");
     dlclose(library);
 }

@@ -6,13 +6,16 @@
 #include "core/RecordSet.h"
 #include "core/RegisterButtonBar.h"
 #include "core/TfrmPesquisa.h"
+#include "core/TfrmPrincipal.h"
 
 #include "CalcTestDatabase.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -209,54 +212,104 @@ TEST_F(ScreensTest, SearchLoadsTheChosenFieldOfTheCompany)
 
 TEST_F(ScreensTest, InssTableEditsTheProgressiveRowsOnItsOwnConnection)
 {
-    TfrmTabelaInss form(config());
-    form.show();
+    const core::AppConfig appConfig = config();
+    core::TfrmPrincipal window(dm, appConfig, QCoreApplication::applicationFilePath());
+    window.registerWindow("Tabela Faixas INSS", [&] { return new TfrmTabelaInss(appConfig); });
+    window.show();
+    window.command("Tabela Faixas INSS")->trigger();
+    ASSERT_EQ(window.workingWindows().size(), 1);
+    QPointer<TfrmTabelaInss> screen = qobject_cast<TfrmTabelaInss*>(window.workingWindows().front());
+    ASSERT_NE(screen, nullptr);
+    TfrmTabelaInss& form = *screen;
     EXPECT_EQ(form.windowTitle(), "Tabela Faixas INSS");
     EXPECT_NE(&form.dataModule().connection(), &dm.connection());
     QAbstractItemModel* model = form.grid()->model();
-    ASSERT_EQ(model->rowCount(), 4);  // the single-rate rows are not shown
-    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Valor Até");
-    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Alíquota");
-    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "Valor Teto");
-    EXPECT_EQ(model->data(model->index(0, 0)).toString(), "1.045,00");
-    EXPECT_EQ(model->data(model->index(3, 2)).toString(), "415,33");
+    ASSERT_EQ(model->rowCount(), 16);  // the single-rate rows are not shown
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Vigência");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Valor Até");
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "Alíquota");
+    EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), "Valor Teto");
+    auto text = [&](int row, int column) { return model->data(model->index(row, column)).toString(); };
+    auto rowOf = [&](const QString& validity, const QString& limit) {
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (text(r, 0) == validity && text(r, 1) == limit)
+                return r;
+        return -1;
+    };
+    // Newest set first, each by limit; the rows without a date last.
+    EXPECT_EQ(text(0, 0), "01/01/2026");
+    EXPECT_EQ(text(0, 1), "1.621,00");
+    EXPECT_EQ(text(3, 1), "8.475,55");
+    EXPECT_EQ(text(3, 3), "576,98");
+    EXPECT_EQ(text(4, 0), "01/01/2025");
+    EXPECT_EQ(text(8, 0), "01/01/2024");
+    EXPECT_EQ(text(12, 0), "");
+    EXPECT_EQ(text(12, 1), "1.045,00");
+    EXPECT_EQ(text(15, 3), "415,33");
+    EXPECT_FALSE(model->flags(model->index(0, 3)) & Qt::ItemIsEditable);  // filled from limit and rate
 
-    // A value typed in place is stored at once.
-    ASSERT_TRUE(model->setData(model->index(3, 2), "415,34"));
-    EXPECT_EQ(count("select count(*) from INSS where VALOR_TETO_IN = 415.34 and ID_IN = 7"), 1);
+    // A limit typed in place is stored at once, the ceiling filled again.
+    ASSERT_TRUE(model->setData(model->index(15, 1), "6.200,00"));
+    EXPECT_EQ(count("select count(*) from INSS where ID_IN = 7 and VALOR_IN = 6200 and VALOR_TETO_IN = 429.18"), 1);
+    EXPECT_EQ(text(15, 3), "429,18");
 
-    // "Inserir": a new progressive row, numbered by the database; edits
-    // of it find it afterwards.
+    // "Inserir" on a row of 2026: a new bracket of that set, numbered by
+    // the database; edits of it find it afterwards.
+    form.grid()->setCurrentIndex(model->index(0, 1));
     QTest::mouseClick(form.inserir(), Qt::LeftButton);
-    EXPECT_EQ(count("select count(*) from INSS where TIPO_CALCULO_IN = 'R'"), 5);
-    EXPECT_EQ(count("select count(*) from INSS where ID_IN = 8 and VALOR_IN = 0"), 1);
-    ASSERT_EQ(model->rowCount(), 5);
+    EXPECT_EQ(count("select count(*) from INSS where TIPO_CALCULO_IN = 'R'"), 17);
+    EXPECT_EQ(count("select count(*) from INSS where ID_IN = 20 and VALOR_IN = 0 and VIGENCIA_IN = '2026-01-01'"), 1);
+    ASSERT_EQ(model->rowCount(), 17);
     const int row = form.grid()->currentIndex().row();
     ASSERT_GE(row, 0);
-    ASSERT_TRUE(model->setData(model->index(row, 0), "7.000,00"));
-    ASSERT_TRUE(model->setData(model->index(form.records().recNo(), 1), "15"));
-    EXPECT_EQ(count("select count(*) from INSS where ID_IN = 8 and VALOR_IN = 7000 and ALIQUOTA_IN = 15"), 1);
-    EXPECT_TRUE(dialogs.entries.empty());
+    ASSERT_TRUE(model->setData(model->index(row, 1), "9.000,00"));
+    ASSERT_TRUE(model->setData(model->index(form.records().recNo(), 2), "16"));
+    EXPECT_EQ(count("select count(*) from INSS where ID_IN = 20 and VALOR_IN = 9000 and ALIQUOTA_IN = 16 "
+                    "and VALOR_TETO_IN = 83.91"),
+              1);
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+
+    // A limit that breaks the order of its set is refused and kept for
+    // correction; typing the right one stores.
+    const int second = rowOf("01/01/2026", "2.902,84");
+    ASSERT_GE(second, 0);
+    ASSERT_TRUE(model->setData(model->index(second, 1), "5.000,00"));
+    EXPECT_EQ(dialogs.last(), TfrmTabelaInss::increasingLimitsMessage());
+    EXPECT_TRUE(form.records().hasPendingChanges());
+    EXPECT_EQ(count("select count(*) from INSS where VALOR_IN = 5000"), 0);
+    EXPECT_EQ(form.grid()->currentIndex().column(), 1);
+    dialogs.clear();
+    ASSERT_TRUE(model->setData(model->index(second, 1), "2.902,84"));
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+    EXPECT_FALSE(form.records().hasPendingChanges());
+
+    // The validity is edited in place: the new bracket becomes a set of its
+    // own, its ceiling counted from zero. A date that does not exist is not taken.
+    const int added = rowOf("01/01/2026", "9.000,00");
+    ASSERT_GE(added, 0);
+    EXPECT_FALSE(model->setData(model->index(added, 0), "31/02/2026"));
+    ASSERT_TRUE(model->setData(model->index(added, 0), "01/07/2026"));
+    EXPECT_EQ(count("select count(*) from INSS where ID_IN = 20 and VIGENCIA_IN = '2026-07-01' "
+                    "and VALOR_TETO_IN = 1440"),
+              1);
 
     // "Excluir" asks first, then deletes the current row.
-    int first = -1;
-    for (int r = 0; r < model->rowCount(); ++r)
-        if (model->data(model->index(r, 0)).toString() == "1.045,00")
-            first = r;
+    const int first = rowOf("", "1.045,00");
     ASSERT_GE(first, 0);
     form.grid()->setCurrentIndex(model->index(first, 0));
     dialogs.answers = {false, true};
     QTest::mouseClick(form.excluir(), Qt::LeftButton);
-    EXPECT_EQ(count("select count(*) from INSS where TIPO_CALCULO_IN = 'R'"), 5);
+    EXPECT_EQ(count("select count(*) from INSS where TIPO_CALCULO_IN = 'R'"), 17);
     QTest::mouseClick(form.excluir(), Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), QStringList({"Confirma a Exclusão da Faixa de Inss?",
                                             "Confirma a Exclusão da Faixa de Inss?"}));
-    EXPECT_EQ(count("select count(*) from INSS where TIPO_CALCULO_IN = 'R'"), 4);
+    EXPECT_EQ(count("select count(*) from INSS where TIPO_CALCULO_IN = 'R'"), 16);
     EXPECT_EQ(count("select count(*) from INSS where VALOR_IN = 1045"), 0);
-    EXPECT_EQ(count("select count(*) from INSS"), 7);
+    EXPECT_EQ(count("select count(*) from INSS"), 19);
 
     QTest::mouseClick(form.fechar(), Qt::LeftButton);
-    EXPECT_FALSE(form.isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.isNull() || !screen->isVisible());
 }
 
 TEST_F(ScreensTest, InssTableShowsTheDatabaseRefusal)
@@ -266,7 +319,7 @@ TEST_F(ScreensTest, InssTableShowsTheDatabaseRefusal)
     QAbstractItemModel* model = form.grid()->model();
     // A rate too large for NUMERIC(15,2) is refused by the server; the
     // change stays pending and the window stays open on "Fechar".
-    ASSERT_TRUE(model->setData(model->index(0, 1), "99999999999999999"));
+    ASSERT_TRUE(model->setData(model->index(model->rowCount() - 1, 1), "99999999999999999"));
     ASSERT_EQ(dialogs.entries.size(), 1u);
     EXPECT_EQ(dialogs.entries[0].kind, "error");
     EXPECT_TRUE(form.records().hasPendingChanges());

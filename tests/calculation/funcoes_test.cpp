@@ -55,7 +55,8 @@ TEST_F(FuncoesTest, PeriodAndDays)
         {"admission inside the period", "S", 2, {2023, 3, 1}, {2023, 3, 31}, {2023, 3, 20}, 12, 31, 1200.0, 0, 0},
         {"admission in the year, December", "S", 2, {2023, 12, 1}, {2023, 12, 31}, {2023, 12, 1}, 31, 31, 3100.0, 9,
          9},
-        {"admission after the period", "S", 2, {2023, 1, 1}, {2023, 1, 31}, {2023, 1, 1}, 31, 31, 3100.0, -2, -2},
+        // Nothing is earned before the admission: no days, no months.
+        {"admission after the period", "S", 2, {2023, 1, 1}, {2023, 1, 31}, {2023, 1, 1}, 0, 31, 0.0, 0, 0},
     };
     for (const auto& c : cases) {
         setParam("CONSIDERAR_DIAS_MES_CALC", c.thirtyDayParam);
@@ -78,12 +79,59 @@ TEST_F(FuncoesTest, PeriodAndDays)
     EXPECT_EQ(funcoes.context().AdmissionDate, QDate(2020, 1, 10));
 }
 
+TEST_F(FuncoesTest, NothingIsProposedBeforeTheAdmission)
+{
+    core::DialogRecorder dialogs;
+    addEmployee(1, QDate(2023, 3, 20), "3100.00");
+    setParam("ADIANTAMENTO", "40");
+    setParam("INSS", "8");
+    struct Case {
+        const char* what;
+        QDate start, end;
+        bool salaryPaid;
+    };
+    for (const Case& c : {Case{"period ends before the admission", {2023, 2, 1}, {2023, 2, 28}, false},
+                          Case{"admission after the 15th: no advance days", {2023, 3, 1}, {2023, 3, 31}, true}}) {
+        funcoes.PrepareContext(1, c.start, c.end);
+        EXPECT_EQ(funcoes.context().DaysToFifteenth, 0) << c.what;
+        EXPECT_GE(funcoes.context().MonthsInYear, 0) << c.what;
+        EXPECT_GE(funcoes.context().MonthsThirteenth, 0) << c.what;
+        EXPECT_EQ(funcoes.CalcAdvance().credit, Currency()) << c.what;
+        EXPECT_EQ(funcoes.CalcAdvanceDiscount(1, "03/2023").debit, Currency()) << c.what;
+        EXPECT_EQ(funcoes.CalcSalary().credit > Currency(), c.salaryPaid) << c.what;
+        if (c.salaryPaid)
+            continue;
+        const struct {
+            const char* name;
+            CalcResult result;
+        } nothing[] = {
+            {"salary", funcoes.CalcSalary()},
+            {"advance (%)", funcoes.CalcAdvancePercent()},
+            {"advance discount (%)", funcoes.CalcAdvanceDiscountPercent(1, "02/2023")},
+            {"INSS", funcoes.CalcInssPercent()},
+            {"INSS table", funcoes.CalcInssTable()},
+            {"INSS reform", funcoes.CalcInssReform()},
+            {"13th", funcoes.CalcThirteenth()},
+            {"13th advance", funcoes.CalcThirteenthAdvance()},
+            {"vacation", funcoes.CalcVacation()},
+            {"vacation third", funcoes.CalcVacationThird()},
+        };
+        for (const auto& n : nothing) {
+            EXPECT_EQ(n.result.credit, Currency()) << c.what << ": " << n.name;
+            EXPECT_EQ(n.result.debit, Currency()) << c.what << ": " << n.name;
+            EXPECT_FALSE(n.result.quantity < Currency()) << c.what << ": " << n.name;
+        }
+    }
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+}
+
 TEST_F(FuncoesTest, CalculationsOfASalarySheet)
 {
     addEmployee(1, QDate(2019, 3, 15), "2200.00", 2);
     setParam("CONSIDERAR_DIAS_MES_CALC", "N");
     setParam("SALARIO_FAMILIA_TIPO1", "59,82");
     setParam("SALARIO_FAMILIA_TIPO2", "não é número");
+    setParam("SALARIO_FAMILIA_LIMITE", "");  // no salary limit
     setParam("ADIANTAMENTO", "40");
     setParam("CALCULO_HORA_EXTRA", "(SALARIO/220)*1,5");
     setParam("CALCULO_HORA_EXTRA2", "SALARIO / 30 * 2");
@@ -351,6 +399,7 @@ TEST_F(FuncoesTest, BatchScopeReadsParametersAndBracketsOnce)
 {
     addEmployee(1, QDate(2020, 1, 1), "3000.00", 1);
     setParam("SALARIO_FAMILIA_TIPO1", "10");
+    setParam("SALARIO_FAMILIA_LIMITE", "0");  // no salary limit
     {
         TFuncoes::BatchScope batch(funcoes);
         funcoes.PrepareContext(1, QDate(2023, 5, 1), QDate(2023, 5, 31));
@@ -365,4 +414,43 @@ TEST_F(FuncoesTest, BatchScopeReadsParametersAndBracketsOnce)
     // After the run everything is read again.
     EXPECT_EQ(funcoes.CalcFamilyWage1().credit, money("20.00"));
     EXPECT_EQ(funcoes.CalcInssReform().debit, money("354.47"));  // 78.38 + 94.01 + 182.08
+}
+
+TEST_F(FuncoesTest, FamilyWageUpToTheSalaryLimit)
+{
+    // A new database: 67,54 per quota up to a salary of 1.980,38.
+    EXPECT_EQ(dm.ReadParam("FOLHA", "SALARIO_FAMILIA_TIPO1"), "67,54");
+    EXPECT_EQ(dm.ReadParam("FOLHA", "SALARIO_FAMILIA_LIMITE"), "1980,38");
+    setParam("SALARIO_FAMILIA_TIPO2", "50");
+    setParam("CONSIDERAR_DIAS_MES_CALC", "N");
+    struct Case {
+        const char* salary;
+        QDate start;  // to the end of its month
+        const char* limit;
+        const char* kind1;  // credit of 2 quotas, "0": nothing proposed
+        const char* kind2;
+    };
+    const Case cases[] = {
+        {"1980.38", QDate(2026, 3, 1), nullptr, "135.08", "100.00"},  // exactly the limit
+        {"1980.39", QDate(2026, 3, 1), nullptr, "0", "0"},
+        {"3000.00", QDate(2026, 3, 16), nullptr, "135.08", "100.00"},  // 16 days of 30: 1.600,00 in the period
+        {"3000.00", QDate(2026, 3, 1), "0", "135.08", "100.00"},        // 0: no limit
+        {"3000.00", QDate(2026, 3, 1), "", "135.08", "100.00"},         // empty: no limit
+        {"3000.00", QDate(2026, 3, 1), "não é número", "135.08", "100.00"},
+        {"3000.00", QDate(2026, 3, 1), "3500", "135.08", "100.00"},
+    };
+    int code = 0;
+    for (const Case& c : cases) {
+        addEmployee(++code, QDate(2020, 1, 1), c.salary, 2);
+        if (c.limit)
+            setParam("SALARIO_FAMILIA_LIMITE", c.limit);
+        funcoes.PrepareContext(code, c.start, QDate(c.start.year(), c.start.month(), 1).addMonths(1).addDays(-1));
+        const CalcResult one = funcoes.CalcFamilyWage1();
+        const CalcResult two = funcoes.CalcFamilyWage2();
+        EXPECT_EQ(one.credit, money(c.kind1)) << c.salary << " " << (c.limit ? c.limit : "-");
+        EXPECT_EQ(two.credit, money(c.kind2)) << c.salary << " " << (c.limit ? c.limit : "-");
+        EXPECT_EQ(one.proposesLine(), std::string(c.kind1) != "0") << c.salary;
+        EXPECT_EQ(one.entryType, 8);
+        EXPECT_EQ(two.entryType, 9);
+    }
 }

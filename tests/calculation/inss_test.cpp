@@ -10,13 +10,16 @@ using calculation::InssTable;
 
 namespace {
 
+core::Currency money(const char* text) { return core::Currency::fromValue(fb::Value::decimalFromText(text)); }
+
 class InssTest : public calc_test::CalcDatabaseTest {
 protected:
     void SetUp() override
     {
         CalcDatabaseTest::SetUp();
-        single = InssTable::LoadSingleRate(dm.connection());
-        progressive = InssTable::LoadProgressive(dm.connection());
+        // The delivered rows without a date: the 2020 tables.
+        single = InssTable::SetFor(InssTable::LoadSingleRate(dm.connection()), QDate(2020, 3, 1));
+        progressive = InssTable::SetFor(InssTable::LoadProgressive(dm.connection()), QDate(2020, 3, 1));
     }
 
     // Replaces the progressive rows (the trigger numbers them).
@@ -144,4 +147,89 @@ TEST_F(InssTest, CalculationsOfTheContext)
     setParam("INSS", "");
     funcoes.PrepareContext(2, QDate(2023, 3, 1), QDate(2023, 3, 31));
     EXPECT_TRUE(funcoes.CalcInssPercent().debit.isZero());
+}
+
+TEST_F(InssTest, DatedTablesByCompetence)
+{
+    struct Case {
+        const char* salary;
+        QDate start;  // a whole month from here
+        const char* contribution;
+    };
+    const Case cases[] = {
+        {"3000.00", QDate(2023, 3, 1), "281.64"},    // before every dated set: the rows without a date
+        {"3000.00", QDate(2024, 6, 1), "258.82"},
+        {"3000.00", QDate(2025, 12, 1), "253.41"},
+        {"3000.00", QDate(2026, 1, 1), "248.60"},
+        // 2026, just around each limit; slices summed exactly and rounded once.
+        {"1620.99", QDate(2026, 1, 1), "121.57"},
+        {"1621.00", QDate(2026, 1, 1), "121.58"},    // 121,575: half a centavo rounds up
+        {"1621.01", QDate(2026, 1, 1), "121.58"},
+        {"2902.83", QDate(2026, 1, 1), "236.94"},
+        {"2902.84", QDate(2026, 1, 1), "236.94"},    // slices rounded one by one would give 236,95
+        {"2902.85", QDate(2026, 1, 1), "236.94"},
+        {"4354.26", QDate(2026, 1, 1), "411.11"},
+        {"4354.27", QDate(2026, 1, 1), "411.11"},
+        {"4354.28", QDate(2026, 1, 1), "411.11"},
+        {"8475.54", QDate(2026, 1, 1), "988.09"},
+        {"8475.55", QDate(2026, 1, 1), "988.09"},    // the 2026 ceiling (988,10 slice by slice)
+        {"8475.56", QDate(2026, 1, 1), "988.09"},
+        {"20000.00", QDate(2026, 1, 1), "988.09"},   // above it: the ceiling's contribution
+        {"8475.55", QDate(2025, 12, 1), "951.63"},   // 2025: above its ceiling of 8157,41
+    };
+    int code = 0;
+    for (const Case& c : cases)
+        addEmployee(++code, QDate(2020, 1, 1), c.salary);
+
+    calculation::TFuncoes funcoes(dm);
+    auto check = [&](const char* how) {
+        int employee = 0;
+        for (const Case& c : cases) {
+            funcoes.PrepareContext(++employee, c.start, c.start.addMonths(1).addDays(-1));
+            EXPECT_EQ(funcoes.CalcInssReform().debit, money(c.contribution))
+                << how << " " << c.salary << " " << c.start.toString("MM/yyyy").toStdString();
+        }
+    };
+    check("one by one");
+    {
+        // A generation run reads the brackets once and still picks the set
+        // of each period.
+        calculation::TFuncoes::BatchScope batch(funcoes);
+        check("in a batch");
+    }
+}
+
+TEST_F(InssTest, RowsWithoutADateOnlyWhenNoDatedSetApplies)
+{
+    addEmployee(1, QDate(2020, 1, 1), "3000.00");
+    calculation::TFuncoes funcoes(dm);
+    // Without the undated rows, a period before the first dated set has no table.
+    exec("delete from INSS where TIPO_CALCULO_IN = 'R' and VIGENCIA_IN is null");
+    funcoes.PrepareContext(1, QDate(2023, 12, 1), QDate(2023, 12, 31));
+    try {
+        funcoes.CalcInssReform();
+        FAIL() << "no set applies to 12/2023";
+    } catch (const core::CalcError& e) {
+        EXPECT_EQ(e.message(), InssTable::noProgressiveBracketsMessage());
+    }
+    funcoes.PrepareContext(1, QDate(2024, 1, 1), QDate(2024, 1, 31));
+    EXPECT_EQ(funcoes.CalcInssReform().debit, money("258.82"));
+
+    // The single-rate table follows the same rule.
+    exec("insert into INSS (ID_IN, VALOR_IN, ALIQUOTA_IN, TIPO_CALCULO_IN, VIGENCIA_IN) values (0, 5000, 10, null, '2025-01-01')");
+    funcoes.PrepareContext(1, QDate(2024, 12, 1), QDate(2024, 12, 31));
+    EXPECT_EQ(funcoes.CalcInssTable().debit.raw(), 3000 * 11 * 100);  // 11% of the rows without a date
+    funcoes.PrepareContext(1, QDate(2025, 1, 1), QDate(2025, 1, 31));
+    EXPECT_EQ(funcoes.CalcInssTable().debit.raw(), 3000 * 10 * 100);
+
+    // Sets of one date are picked whole, by limit, whatever the row order.
+    const std::vector<calculation::InssBracket> rows = {
+        {2000, 9, 0, QDate(2026, 1, 1)}, {1000, 7.5, 0, QDate(2026, 1, 1)}, {900, 8, 0, QDate()},
+        {3000, 12, 0, QDate(2026, 2, 1)}};
+    const auto set = InssTable::SetFor(rows, QDate(2026, 1, 31));
+    ASSERT_EQ(set.size(), 2u);
+    EXPECT_EQ(set[0].limit, 1000);
+    EXPECT_EQ(set[1].limit, 2000);
+    EXPECT_EQ(InssTable::SetFor(rows, QDate(2026, 2, 1)).size(), 1u);
+    EXPECT_EQ(InssTable::SetFor(rows, QDate(2025, 12, 31)).front().limit, 900);
 }

@@ -377,3 +377,99 @@ TEST(SplitTextRule, TrimsAndSkipsEmptyPieces)
     core::SplitText(" a ;; b;  ;c ", ";", list);
     EXPECT_EQ(list, (QStringList{"x", "a", "b", "c"}));
 }
+
+TEST_F(ShellTest, CompanyCnpjTypedWithItsMaskIsCheckedAndStoredAsItsCharacters)
+{
+    core::TfrmPrincipal window(dm, config, QCoreApplication::applicationFilePath());
+    window.registerWindow("Empresas", [&] { return new core::TfrmCadEmpresa(dm); });
+    window.show();
+    window.command("Empresas")->trigger();
+    ASSERT_EQ(window.workingWindows().size(), 1);
+    auto* screen = qobject_cast<core::TfrmCadEmpresa*>(window.workingWindows().front());
+    ASSERT_NE(screen, nullptr);
+    const QString invalid = "CNPJ inválido. Confira o número e os dígitos verificadores.";
+    const QString duplicate = "Já Existe outra Empresa Cadastrada com esse Cnpj.";
+
+    struct Case {
+        const char* typed;
+        const char* message;  // nullptr: saved
+        const char* stored;
+    };
+    // New companies, one after the other.
+    const Case cases[] = {
+        {"11.222.333/0001-81", "duplicate", nullptr},  // company 1, typed with the mask
+        {"11.222.333/0001-82", "invalid", nullptr},
+        {"", "invalid", nullptr},
+        {"12.abc.345/01de-36", "invalid", nullptr},
+        {"12.abc.345/01de-35", nullptr, "12ABC34501DE35"},
+        {"12ABC34501DE35", "duplicate", nullptr},
+        {"06.990.590/0001-23", nullptr, "06990590000123"},
+        {"529.982.247-25", nullptr, "52998224725"},  // an employer that is a person
+    };
+    for (const Case& c : cases) {
+        screen->novo();
+        const int code = screen->field("CODIGO_EM")->text().toInt();
+        screen->field("NOME_EM")->setText("NOVA");
+        QTest::keyClicks(screen->field("CNPJ_EM"), c.typed);
+        dialogs.clear();
+        screen->gravar();
+        const auto rows = dm.connection().query("select CNPJ_EM from EMPRESA where CODIGO_EM = :C", {{"C", code}}).rows;
+        const QString stored = rows.empty() ? QString() : rows.front()[0].toString();
+        if (c.message) {
+            EXPECT_EQ(dialogs.last(), QString(c.message) == "invalid" ? invalid : duplicate) << c.typed;
+            EXPECT_TRUE(stored.isEmpty()) << c.typed;
+            EXPECT_EQ(screen->buttons()->state(), core::RegisterButtonBar::State::Insert);
+            EXPECT_EQ(screen->field("CNPJ_EM")->text(), QString::fromUtf8(c.typed));  // nothing lost
+            screen->desistir();
+        } else {
+            EXPECT_TRUE(dialogs.entries.empty()) << c.typed << dialogs.last().toStdString();
+            EXPECT_EQ(stored, c.stored) << c.typed;
+        }
+    }
+
+    // Shown with its mask; "Alterar" to another company's number is refused
+    // as "Novo" is, a change to a valid free number is stored.
+    const int alphanumeric =
+        int(dm.connection().query("select CODIGO_EM from EMPRESA where CNPJ_EM = '12ABC34501DE35'").scalar(0).toInt());
+    screen->load(alphanumeric);
+    EXPECT_EQ(screen->field("CNPJ_EM")->text(), "12.ABC.345/01DE-35");
+    screen->alterar();
+    screen->field("CNPJ_EM")->setText("11444777000161");
+    dialogs.clear();
+    screen->gravar();
+    EXPECT_EQ(dialogs.last(), duplicate);
+    EXPECT_EQ(screen->buttons()->state(), core::RegisterButtonBar::State::Edit);
+    screen->field("CNPJ_EM")->setText("a1.b2c.3d4/e5f6-68");
+    dialogs.clear();
+    screen->gravar();
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+    EXPECT_EQ(count("select count(*) from EMPRESA where CNPJ_EM = 'A1B2C3D4E5F668'"), 1);
+    // Saving a company without touching its number does not count it as a duplicate of itself.
+    screen->alterar();
+    screen->field("ENDERECO_EM")->setText("RUA B");
+    dialogs.clear();
+    screen->gravar();
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+    EXPECT_EQ(screen->field("CNPJ_EM")->text(), "A1.B2C.3D4/E5F6-68");
+    window.mdiArea()->closeAllSubWindows();
+}
+
+TEST_F(ShellTest, ParameterScreenShowsTheFamilyWageOfANewDatabase)
+{
+    core::TfrmPrincipal window(dm, config, QCoreApplication::applicationFilePath());
+    window.registerWindow("Parametros do Sistema", [&] { return new core::TfrmParametros(dm); });
+    window.show();
+    window.command("Parametros do Sistema")->trigger();
+    ASSERT_EQ(window.workingWindows().size(), 1);
+    auto* screen = qobject_cast<core::TfrmParametros*>(window.workingWindows().front());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_GE(screen->grupo()->findText("FOLHA"), 0);
+    screen->chooseGroup("FOLHA");
+    QAbstractItemModel* model = screen->grid()->model();
+    QStringList shown;
+    for (int r = 0; r < model->rowCount(); ++r)
+        shown << model->data(model->index(r, 0)).toString() + "=" + model->data(model->index(r, 1)).toString();
+    EXPECT_TRUE(shown.contains("SALARIO_FAMILIA_TIPO1=67,54")) << shown.join(" ").toStdString();
+    EXPECT_TRUE(shown.contains("SALARIO_FAMILIA_LIMITE=1980,38")) << shown.join(" ").toStdString();
+    window.mdiArea()->closeAllSubWindows();
+}

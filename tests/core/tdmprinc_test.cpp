@@ -1,5 +1,6 @@
 #include "core/AppConfig.h"
 #include "core/DatabaseInstaller.h"
+#include "core/DatabaseUpgrader.h"
 #include "core/TdmPrinc.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/firebird/Error.h"
@@ -58,6 +59,7 @@ TEST_F(TdmPrincTest, ConnectDatabaseReadsCompanyOrdersAndSortFlag)
 TEST_F(TdmPrincTest, ParametersReadWriteAndGroup)
 {
     EXPECT_EQ(dm.ReadParam("NAO", "EXISTE"), "");
+    dm.connection().execute("delete from PARAM where GRUPO_PA = 'FOLHA'");  // the delivered rows aside
     dm.WriteParam("FOLHA", "INSS", "8");
     dm.WriteParam("FOLHA", "ADIANTAMENTO", "40");
     dm.WriteParam("FOLHA", "INSS", "9,5");
@@ -120,7 +122,7 @@ TEST(DatabaseStructure, GeneratorsProceduresAndSeedsAreDelivered)
 {
     testing_support::TestDatabase db;
     auto c = db.connect();
-    EXPECT_EQ(core::DatabaseInstaller::schemaVersion(*c), 1);
+    EXPECT_EQ(core::DatabaseInstaller::schemaVersion(*c), core::DatabaseUpgrader::LatestVersion());
     struct Expect {
         const char* sql;
         qint64 value;

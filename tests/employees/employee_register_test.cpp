@@ -1,5 +1,6 @@
 #include "EmployeeFixture.h"
 
+#include "employees/EmployeeChecks.h"
 #include "employees/EmployeeSearch.h"
 #include "employees/TfrmPesqFuncionario.h"
 
@@ -197,11 +198,11 @@ TEST_F(EmployeeRegisterTest, CpfDuplicatesByStatusCompanyAndParameter)
     int code = 100;
     for (const Case& c : cases) {
         execute("delete from FUNCIONARIO");
-        insertEmployee(c.company, ++code, "OUTRO", "111.222.333-44", c.status);
+        insertEmployee(c.company, ++code, "OUTRO", "111.444.777-35", c.status);
         dm.WriteParam("CAD_FUNCIONARIO", "VALIDAR_CPF", c.validate ? "S" : "N");
         TfrmCadFunc screen(dm);
         screen.show();
-        startNew(screen, "111.222.333-44");
+        startNew(screen, "111.444.777-35");
         dialogs.clear();
         screen.gravar();
         const QString message = QString("Existe um funcionário \"ATIVO\" cadastrado nesse CPF com o código: %1").arg(code);
@@ -213,6 +214,68 @@ TEST_F(EmployeeRegisterTest, CpfDuplicatesByStatusCompanyAndParameter)
             EXPECT_EQ(count("select count(*) from FUNCIONARIO"), 2);
         }
     }
+}
+
+TEST_F(EmployeeRegisterTest, CpfComparedByDigitsAndCheckedForItsCheckDigits)
+{
+    const QString duplicate = QString("Existe um funcionário \"ATIVO\" cadastrado nesse CPF com o código: 7");
+    const QString invalid = employees::EmployeeChecks::invalidCpfMessage();
+    struct Case {
+        const char* stored;  // employee 7 of the company
+        const char* typed;
+        bool validate;       // parameter VALIDAR_CPF
+        QString message;     // empty: saved
+    };
+    const Case cases[] = {
+        {"52998224725", "529.982.247-25", true, duplicate},
+        {"529.982.247-25", "52998224725", true, duplicate},
+        {"529 982 247 25", " 52998224725", true, duplicate},
+        {"52998224725", "529.982.247-25", false, ""},
+        {"52998224725", "390.533.447-05", true, ""},
+        {"52998224725", "529.982.247-26", true, invalid},
+        {"52998224725", "529.982.247-26", false, invalid},
+        {"52998224725", "5299822472", true, invalid},           // ten digits
+        {"52998224725", "11222333000181", true, invalid},       // a CNPJ is no CPF
+        {"52998224725", "52A.982.247-25", true, invalid},
+    };
+    for (const Case& c : cases) {
+        execute("delete from FUNCIONARIO");
+        insertEmployee(1, 7, "OUTRO", c.stored);
+        dm.WriteParam("CAD_FUNCIONARIO", "VALIDAR_CPF", c.validate ? "S" : "N");
+        TfrmCadFunc screen(dm);
+        screen.show();
+        startNew(screen, c.typed);
+        dialogs.clear();
+        screen.gravar();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.entries.empty()) << c.typed << dialogs.last().toStdString();
+            EXPECT_EQ(count("select count(*) from FUNCIONARIO"), 2) << c.typed;
+        } else {
+            EXPECT_EQ(dialogs.last(), c.message) << c.typed;
+            EXPECT_EQ(count("select count(*) from FUNCIONARIO"), 1) << c.typed;
+            EXPECT_EQ(edit(screen, "CPF_FU")->text(), QString(c.typed)) << c.typed;  // nothing lost
+            EXPECT_EQ(screen.buttons()->state(), RegisterButtonBar::State::Insert);
+        }
+    }
+
+    // An employee stored with a wrong CPF can still be changed as long as
+    // the CPF stays; changing it to another wrong one is refused.
+    execute("delete from FUNCIONARIO");
+    insertEmployee(1, 8, "ANTIGO", "111.111.111-12");
+    TfrmCadFunc screen(dm);
+    screen.show();
+    typeCode(screen, 8);
+    screen.alterar();
+    edit(screen, "NOME_FU")->setText("ANTIGO RENOMEADO");
+    dialogs.clear();
+    screen.gravar();
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+    EXPECT_EQ(text("select NOME_FU from FUNCIONARIO where CODIGO_FU = 8"), "ANTIGO RENOMEADO");
+    screen.alterar();
+    edit(screen, "CPF_FU")->setText("111.111.111-13");
+    screen.gravar();
+    EXPECT_EQ(dialogs.last(), invalid);
+    EXPECT_EQ(text("select CPF_FU from FUNCIONARIO where CODIGO_FU = 8"), "111.111.111-12");
 }
 
 TEST_F(EmployeeRegisterTest, DeclaredDependantsMustBeListed)

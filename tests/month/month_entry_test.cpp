@@ -392,3 +392,86 @@ TEST_F(EntryScreenTest, OrderDAddsItsAutomaticLines)
 }
 
 }  // namespace
+
+TEST_F(EntryScreenTest, SheetBeforeTheAdmissionGetsNoPayLines)
+{
+    addEmployee(3, "CAIO", "2000.00", QDate(2024, 4, 10));
+    addEmployee(4, "DUDA", "2000.00", QDate(2024, 3, 20));
+    setParam("FOLHA", "INSS", "8");
+    setParam("FOLHA", "ADIANTAMENTO", "40");
+    for (int type : {9001, 9002, 9007, 9102})
+        addFixedEntry(3, type, nullptr, 1);
+    for (const char* order : {"S", "D", "G"}) {
+        auto screen = openScreen(3, "03/2024", order);
+        ASSERT_TRUE(screen->sheet().isOpen()) << dialogs.last().toStdString();
+        EXPECT_EQ(screen->model()->rowCount(), 0) << order;
+        for (const QString& caption :
+             {"0-Calcular Salário", "1-Calcular Adiantamento", "1-Calcular Adiantamento (%)", "Calcular INSS",
+              "Calcular INSS - Reforma Previdência", "2-Calcular 13º Salario", "Calcular Ferias",
+              "Calcular 1/3 de Ferias", "2-Calcular Adiantamento Décimo Terceiro"})
+            screen->runCalculation(caption);
+        EXPECT_EQ(screen->model()->rowCount(), 0) << order << " " << dialogs.texts().join("|").toStdString();
+        screen->desistir();
+    }
+    // Admitted on the 20th: the salary of the days worked, no advance days.
+    auto screen = openScreen(4, "03/2024", "S");
+    screen->runCalculation("0-Calcular Salário");
+    screen->runCalculation("1-Calcular Adiantamento");
+    EXPECT_EQ(linesOfType(*screen, 1), 1);
+    EXPECT_EQ(linesOfType(*screen, 2), 0);
+    for (const auto& line : screen->sheet().lines()) {
+        EXPECT_FALSE(line.credit < core::Currency());
+        EXPECT_FALSE(line.debit < core::Currency());
+        EXPECT_GE(line.quantity, 0.0);
+    }
+}
+
+TEST_F(EntryScreenTest, SavingASheetAnotherStationRemovedWritesNothing)
+{
+    struct Case {
+        const char* what;
+        QStringList station;
+    };
+    const Case cases[] = {
+        {"deleted", {"delete from FOLHA where CODIGO_FL = 70"}},
+        {"regenerated",
+         {"delete from FOLHA where CODIGO_FL = 70",
+          "insert into FOLHA (CODIGO_FL, EMPRESA_FL, FUNCIONARIO_FL, COMPETENCIA_FL, ORDEM_FL) "
+          "values (71, 1, 1, '03/2024', 'S')"}},
+    };
+    for (const Case& c : cases) {
+        exec("delete from FOLHA");
+        addSheet(70, 1, "03/2024", "S");
+        addLine(70, 1, 1, "3000.00");
+        auto screen = openScreen(1, "03/2024", "S");
+        ASSERT_TRUE(screen->sheet().isOpen());
+        QTest::mouseClick(screen->button("Inserir Lançamento"), Qt::LeftButton);
+        type(*screen, 1, EntryGridModel::Tipo, "5");
+        type(*screen, 1, EntryGridModel::Debito, "10");
+        auto station = db.connect();
+        for (const QString& sql : c.station)
+            station->execute(sql);
+        dialogs.clear();
+        EXPECT_FALSE(screen->gravar()) << c.what;
+        EXPECT_EQ(dialogs.last(), "Registro não encontrado ou alterado por outro usuário") << c.what;
+        EXPECT_EQ(count("select count(*) from LANCFOLHA where CODFOLHA_LF = 70"), 0) << c.what;
+        EXPECT_EQ(count("select count(*) from LANCFOLHA"), 0) << c.what;
+        EXPECT_TRUE(screen->sheet().isOpen()) << c.what;
+        EXPECT_EQ(screen->model()->rowCount(), 2) << c.what;
+    }
+}
+
+TEST_F(EntryScreenTest, TwoStationsCreatingTheSameSheetPayItOnce)
+{
+    auto screen = openScreen(1, "03/2024", "S");
+    screen->runCalculation("0-Calcular Salário");
+    // The automatic generation of another station stores the sheet first.
+    auto station = db.connect();
+    station->execute("insert into FOLHA (CODIGO_FL, EMPRESA_FL, FUNCIONARIO_FL, COMPETENCIA_FL, ORDEM_FL) "
+                     "values (500, 1, 1, '03/2024', 'S')");
+    EXPECT_FALSE(screen->gravar());
+    EXPECT_EQ(dialogs.last(), payroll::TdmFolha::kDuplicateSheet);
+    EXPECT_EQ(count("select count(*) from FOLHA"), 1);
+    EXPECT_EQ(count("select count(*) from LANCFOLHA"), 0);
+    EXPECT_TRUE(screen->sheet().isOpen());
+}

@@ -1,16 +1,26 @@
 #include "MonthFixture.h"
 
+#include "app/Screens.h"
+#include "core/TfrmPrincipal.h"
+
 #include "month/GenerationListModel.h"
 #include "month/TdmGerarFolha.h"
 #include "month/TfrmGerarFolha.h"
 #include "payroll/RuleError.h"
+#include "platform/firebird/Error.h"
 
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
 using month::GenerationListModel;
 using month::TfrmGerarFolha;
@@ -227,6 +237,29 @@ TEST_F(GenerationTest, ThirteenthSheetWritesAZeroVacationLine)
     EXPECT_EQ(lines[2], "3:82=0.00");
 }
 
+TEST_F(GenerationTest, SheetBeforeTheAdmissionGetsNoLines)
+{
+    addEmployee(21, "LIA", "2400.00", QDate(2025, 1, 10));
+    for (int type : {9001, 9002, 9007, 9080})
+        addFixedEntry(21, type, nullptr, 1, "S");
+    addFixedEntry(21, 9001, nullptr, 1, "D");
+    month::TdmGerarFolha generator(dm, funcoes);
+    for (const char* order : {"S", "D", "G"}) {
+        month::TFiltrosGerarFolha f;
+        f.competence = "12/2024";
+        f.order = order;
+        f.periodStart = QDate(2024, 12, 1);
+        f.periodEnd = QDate(2024, 12, 31);
+        f.employees = "21";
+        const auto rows = generator.Search(f);
+        ASSERT_EQ(rows.size(), 1) << order;
+        EXPECT_EQ(generator.Generate(f, rows), 1) << order;
+        const int sheet = sheetOf(21, "12/2024", order);
+        EXPECT_GT(sheet, 0) << order;
+        EXPECT_EQ(storedLines(sheet), QStringList()) << order;
+    }
+}
+
 TEST_F(GenerationTest, FailureKeepsThatEmployeesOldSheetAndTheEarlierOnes)
 {
     for (int e : {5, 6, 7})
@@ -271,6 +304,154 @@ TEST_F(GenerationTest, RunStopsBetweenEmployees)
     EXPECT_EQ(done, 2);
     EXPECT_EQ(progress, 2);
     EXPECT_EQ(count("select count(*) from FOLHA"), 2);
+}
+
+// A failing employee in the middle of a batch: the ones before him in the
+// same transaction stay, his old sheet stays whole, nothing after him runs.
+TEST_F(GenerationTest, FailingEmployeeRollsBackToHisSavepointWhateverTheBatch)
+{
+    for (int e : {5, 6, 7, 8})
+        addFixedEntry(e, 9001, nullptr, 1);
+    addSheet(40, 7, "03/2024", "S");
+    addLine(40, 1, 1, "1.00");
+    addLine(40, 2, 6, "2.00");
+    ddl("create exception E_TESTE 'falha no funcionario 7'");
+    // Fails after the old sheet is deleted and the new header written.
+    ddl("create trigger T_TESTE for LANCFOLHA before insert as begin if (exists(select 1 from FOLHA where "
+        "CODIGO_FL = new.CODFOLHA_LF and FUNCIONARIO_FL = 7)) then exception E_TESTE; end");
+
+    for (int batch : {1, 2, 3, 250}) {
+        exec("delete from FOLHA where CODIGO_FL <> 40");
+        exec("delete from LANCFOLHA where CODFOLHA_LF <> 40");
+        exec("delete from LOG");
+        month::TdmGerarFolha generator(dm, funcoes);
+        generator.setBatchSize(batch);
+        month::TFiltrosGerarFolha f;
+        f.competence = "03/2024";
+        f.order = "S";
+        f.periodStart = QDate(2024, 3, 1);
+        f.periodEnd = QDate(2024, 3, 31);
+        f.withSheets = true;
+        const auto rows = generator.Search(f);
+        ASSERT_EQ(rows.size(), 4);
+        int progress = 0;
+        EXPECT_THROW(generator.Generate(f, rows, [&](int n) { progress = n; }), fb::Error) << batch;
+        EXPECT_EQ(progress, 2) << batch;
+        EXPECT_EQ(generator.generatedCount(), 2) << batch;
+        EXPECT_EQ(generator.handledCount(), 2) << batch;
+        EXPECT_EQ(storedLines(sheetOf(5, "03/2024", "S")), QStringList({"1:1=2000.00"})) << batch;
+        EXPECT_EQ(storedLines(sheetOf(6, "03/2024", "S")), QStringList({"1:1=2500.00"})) << batch;
+        EXPECT_EQ(sheetOf(7, "03/2024", "S"), 40) << batch;
+        EXPECT_EQ(storedLines(40), QStringList({"1:1=1.00", "2:6=2.00"})) << batch;
+        EXPECT_EQ(sheetOf(8, "03/2024", "S"), 0) << batch;
+        EXPECT_EQ(count("select count(*) from FOLHA"), 3) << batch;
+        EXPECT_EQ(count("select count(*) from LOG where ARQUIVO_LG = 'FOLHA AUTOMATICA'"), 2) << batch;
+        EXPECT_EQ(count("select count(*) from LOG where CHAVE_LG = '40'"), 0) << batch;
+    }
+}
+
+// Sheets already sent to the bank are never replaced: they are skipped and
+// named in one message at the end, the others are regenerated.
+TEST_F(GenerationTest, RemittedSheetsAreSkippedAndListed)
+{
+    for (int e : {5, 6, 7})
+        addFixedEntry(e, 9001, nullptr, 1);
+    addSheet(40, 5, "03/2024", "S");
+    addLine(40, 1, 1, "1.00");
+    addSheet(41, 6, "03/2024", "S");
+    addLine(41, 1, 1, "2.00");
+    addSheet(42, 7, "03/2024", "S");
+    addLine(42, 1, 1, "3.00");
+    exec("update FOLHA set REMESSA_FL = 'CB030101.REM' where CODIGO_FL in (40, 42)");
+
+    TfrmGerarFolha screen(dm, funcoes);
+    screen.show();
+    fill(screen, "03/2024", "S");
+    screen.comFolha()->setChecked(true);
+    QTest::mouseClick(screen.button("Pesquisar"), Qt::LeftButton);
+    ASSERT_EQ(names(screen), QStringList({"EVA", "FABIO", "GIL", "HELENA"}));
+    dialogs.answers = {true};
+    dialogs.clear();
+    QTest::mouseClick(screen.button("Gerar Folhas"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.entries.size(), 2u);  // the question, then the one message
+    EXPECT_EQ(dialogs.entries[1].kind, "information");
+    EXPECT_EQ(dialogs.last(), "As Folhas de Pagamento dos funcionários abaixo já foram enviadas ao banco e não foram "
+                              "geradas novamente:\n5 - EVA\n7 - GIL");
+    EXPECT_EQ(sheetOf(5, "03/2024", "S"), 40);
+    EXPECT_EQ(storedLines(40), QStringList({"1:1=1.00"}));
+    EXPECT_EQ(sheetOf(7, "03/2024", "S"), 42);
+    EXPECT_EQ(storedLines(42), QStringList({"1:1=3.00"}));
+    const int fabio = sheetOf(6, "03/2024", "S");
+    EXPECT_NE(fabio, 41);
+    EXPECT_EQ(storedLines(fabio), QStringList({"1:1=2500.00"}));
+    EXPECT_TRUE(storedLines(41).isEmpty());
+    EXPECT_GT(sheetOf(8, "03/2024", "S"), 0);
+    EXPECT_EQ(count("select count(*) from LOG where CHAVE_LG in ('40', '42')"), 0);
+    EXPECT_EQ(screen.model()->rowCount(), 0);
+    EXPECT_TRUE(screen.button("Pesquisar")->isEnabled());
+}
+
+// The operator closes the window while the run goes on: the run stops after
+// the employee at hand, commits, and the window closes; nothing crashes.
+TEST_F(GenerationTest, ClosingTheWindowDuringARunStopsItAndThenCloses)
+{
+    for (int e : {5, 6, 7, 8})
+        addFixedEntry(e, 9001, nullptr, 1);
+    testing_support::TestDatabase access(testing_support::TestDatabase::Kind::Access);
+    const core::AppConfig config = core::AppConfig::fromIni(
+        core::IniFile::parse("[BDADOS]\nDBPRINC=" + db.path() + "\nDBACESSO=" + access.path() + "\n"));
+    core::TfrmPrincipal window(dm, config, QCoreApplication::applicationFilePath());
+    app::registerScreens(window, dm, config, funcoes);
+    window.show();
+
+    struct Case {
+        const char* how;
+        int closeAfter;  // employees done when the close arrives
+    };
+    // Closing the main window comes last: it leaves the frame closed.
+    for (const Case c : {Case{"sub-window", 0}, Case{"sub-window", 2}, Case{"main window", 1}}) {
+        exec("delete from FOLHA");
+        exec("delete from LANCFOLHA");
+        exec("delete from LOG");
+        window.command("Gerar Folha de Pagamento Automatica")->trigger();
+        ASSERT_EQ(window.workingWindows().size(), 1);
+        auto* screen = qobject_cast<TfrmGerarFolha*>(window.workingWindows().first());
+        ASSERT_NE(screen, nullptr);
+        QMdiSubWindow* sub = window.mdiArea()->subWindowList().first();
+        QPointer<QMdiSubWindow> guard(sub);
+        fill(*screen, "03/2024", "S");
+        QTest::mouseClick(screen->button("Pesquisar"), Qt::LeftButton);
+        ASSERT_EQ(screen->model()->rowCount(), 4);
+
+        // The close arrives from the event loop the run keeps turning.
+        const int closeAfter = c.closeAfter;
+        const bool mainWindow = QString(c.how) == "main window";
+        auto* watcher = new QTimer(screen);
+        QObject::connect(watcher, &QTimer::timeout, screen, [&, watcher, closeAfter, mainWindow] {
+            auto* bar = screen->findChild<QProgressBar*>();
+            if (!bar || bar->value() < closeAfter)
+                return;
+            watcher->stop();
+            if (mainWindow)
+                window.close();
+            else
+                sub->close();
+            EXPECT_TRUE(screen->running());
+        });
+        watcher->start(0);
+        dialogs.clear();
+        QTest::mouseClick(screen->button("Gerar Folhas"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(guard.isNull()) << c.how;
+        EXPECT_TRUE(window.workingWindows().isEmpty()) << c.how;
+        EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+        // Every employee started was finished and committed; none half-written.
+        const qint64 sheets = count("select count(*) from FOLHA");
+        EXPECT_GE(sheets, closeAfter) << c.how;
+        EXPECT_LT(sheets, 4) << c.how;
+        EXPECT_EQ(count("select count(*) from LANCFOLHA"), sheets) << c.how;
+        EXPECT_EQ(count("select count(*) from LOG where CAMPO_LG = 'INSERIDO'"), sheets) << c.how;
+    }
 }
 
 }  // namespace

@@ -9,9 +9,14 @@
 #include "payroll/TdmLancFixos.h"
 #include "payroll/TdmTipoLanc.h"
 #include "platform/firebird/Error.h"
+#include "platform/firebird/SqlScript.h"
 #include "platform/firebird/Transaction.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using core::Currency;
 using fb::Value;
@@ -267,4 +272,147 @@ TEST_F(PayrollDataTest, WholeSheetDeletionIsOneAuditRow)
     EXPECT_EQ(rows[0][1].toString(), "FOLHA");
     for (int i = 2; i < 5; ++i)
         EXPECT_EQ(rows[0][size_t(i)].toString(), "EXCLUIDO");
+}
+
+TEST_F(PayrollDataTest, SchemaTiesLinesToTheirSheetAndOneSheetPerKey)
+{
+    execute("insert into FOLHA (CODIGO_FL, EMPRESA_FL, FUNCIONARIO_FL, COMPETENCIA_FL, ORDEM_FL) "
+            "values (10, 1, 5, '03/2024', 'S')");
+    execute("insert into LANCFOLHA (CODFOLHA_LF, ORDEM_LF, TIPOLANC_LF, DATA_LF, VALOR_LF) "
+            "values (10, 1, 1, '2024-03-01', 100)");
+    struct Case {
+        const char* sql;
+        const char* constraint;
+    };
+    for (const Case& c : {Case{"insert into LANCFOLHA (CODFOLHA_LF, ORDEM_LF, TIPOLANC_LF, DATA_LF, VALOR_LF) "
+                               "values (99, 1, 1, '2024-03-01', 100)",
+                               "FK_LANCFOLHA_FOLHA"},
+                          Case{"insert into FOLHA (CODIGO_FL, EMPRESA_FL, FUNCIONARIO_FL, COMPETENCIA_FL, ORDEM_FL) "
+                               "values (11, 1, 5, '03/2024', 'S')",
+                               "UQ_FOLHA_EMP_FUNC_COMP"}}) {
+        try {
+            execute(c.sql);
+            ADD_FAILURE() << c.sql;
+        } catch (const fb::Error& e) {
+            EXPECT_TRUE(e.message().contains(c.constraint)) << e.message().toStdString();
+        }
+    }
+    // Other orders, competences, employees and companies are other sheets.
+    execute("insert into FOLHA (CODIGO_FL, EMPRESA_FL, FUNCIONARIO_FL, COMPETENCIA_FL, ORDEM_FL) "
+            "values (12, 1, 5, '03/2024', 'A')");
+    execute("insert into FOLHA (CODIGO_FL, EMPRESA_FL, FUNCIONARIO_FL, COMPETENCIA_FL, ORDEM_FL) "
+            "values (13, 2, 5, '03/2024', 'S')");
+    // Deleting a header first takes its lines with it.
+    execute("delete from FOLHA where CODIGO_FL = 10");
+    EXPECT_EQ(count("select count(*) from LANCFOLHA"), 0);
+}
+
+TEST_F(PayrollDataTest, UpgradeTwoBringsAnOldDatabaseToTheSheetConstraints)
+{
+    // The structure of version 1, with what it let in: an orphan line.
+    executeDdl("alter table LANCFOLHA drop constraint FK_LANCFOLHA_FOLHA");
+    executeDdl("alter table FOLHA drop constraint UQ_FOLHA_EMP_FUNC_COMP");
+    executeDdl("create index FOLHA_EMP_FUNC_COMP on FOLHA (EMPRESA_FL, FUNCIONARIO_FL, COMPETENCIA_FL, ORDEM_FL)");
+    execute("insert into FOLHA (CODIGO_FL, EMPRESA_FL, FUNCIONARIO_FL, COMPETENCIA_FL, ORDEM_FL) "
+            "values (10, 1, 5, '03/2024', 'S')");
+    execute("insert into LANCFOLHA (CODFOLHA_LF, ORDEM_LF, TIPOLANC_LF, DATA_LF, VALOR_LF) "
+            "values (10, 1, 1, '2024-03-01', 100)");
+    execute("insert into LANCFOLHA (CODFOLHA_LF, ORDEM_LF, TIPOLANC_LF, DATA_LF, VALOR_LF) "
+            "values (77, 1, 1, '2024-03-01', 100)");
+
+    const char* source = std::getenv("TALVIK_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    QFile file(QString::fromLocal8Bit(source) + "/db/upgrade/002_sheet_constraints.sql");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    fb::SqlScript::run(dm.connection(), QString::fromUtf8(file.readAll()));
+
+    EXPECT_EQ(count("select count(*) from LANCFOLHA"), 1);  // the orphan is gone, the sheet's line stays
+    EXPECT_EQ(count("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME in "
+                    "('FK_LANCFOLHA_FOLHA', 'UQ_FOLHA_EMP_FUNC_COMP')"),
+              2);
+    EXPECT_THROW(execute("insert into FOLHA (CODIGO_FL, EMPRESA_FL, FUNCIONARIO_FL, COMPETENCIA_FL, ORDEM_FL) "
+                         "values (11, 1, 5, '03/2024', 'S')"),
+                 fb::Error);
+}
+
+TEST_F(PayrollDataTest, StoredSheetIsSavedOnlyWhileItStillExists)
+{
+    payroll::TdmFolha sheets(dm);
+    buildNewSheet(sheets);
+    const int code = sheets.SaveSheet();
+    ASSERT_EQ(sheets.OpenSheet(5, "03/2024", "S"), code);
+    core::RecordSet& lines = sheets.lines();
+    lines.append();
+    lines.setValue("CODFOLHA_LF", code);
+    lines.setValue("ORDEM_LF", 3);
+    lines.setValue("TIPOLANC_LF", 1);
+    lines.setValue("DATA_LF", QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    lines.setValue("VALOR_LF", Value::decimalFromText("5.00"));
+    lines.post();
+    // Another station deletes the sheet meanwhile.
+    auto station = db.connect();
+    station->execute("delete from FOLHA where CODIGO_FL = " + QString::number(code));
+    execute("delete from LOG");
+    try {
+        sheets.SaveSheet();
+        ADD_FAILURE() << "saved into a deleted sheet";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.message(), "Registro não encontrado ou alterado por outro usuário");
+    }
+    EXPECT_EQ(count("select count(*) from LANCFOLHA"), 0);
+    EXPECT_EQ(count("select count(*) from LOG"), 0);
+    EXPECT_TRUE(lines.hasPendingChanges());
+}
+
+TEST_F(PayrollDataTest, SecondSheetForTheSameKeyIsRefusedWithAMessage)
+{
+    payroll::TdmFolha sheets(dm);
+    buildNewSheet(sheets);
+    // The generation of another station got there first.
+    auto station = db.connect();
+    station->execute("insert into FOLHA (CODIGO_FL, EMPRESA_FL, FUNCIONARIO_FL, COMPETENCIA_FL, ORDEM_FL) "
+                     "values (500, 1, 5, '03/2024', 'S')");
+    try {
+        sheets.SaveSheet();
+        ADD_FAILURE() << "second sheet saved";
+    } catch (const payroll::RuleError& e) {
+        EXPECT_EQ(e.text(), payroll::TdmFolha::kDuplicateSheet);
+    }
+    EXPECT_EQ(count("select count(*) from FOLHA"), 1);
+    EXPECT_EQ(count("select count(*) from LANCFOLHA"), 0);
+}
+
+TEST_F(PayrollDataTest, EntryTypeInUseCannotBeDeleted)
+{
+    execute("insert into TIPOLANC (CODIGO_TL, DESC_TL, DEBCRED_TL) values (50, 'BONUS', 'C')");
+    execute("insert into TIPOLANC (CODIGO_TL, DESC_TL, DEBCRED_TL) values (51, 'VALE', 'D')");
+    execute("insert into TIPOLANC (CODIGO_TL, DESC_TL, DEBCRED_TL) values (52, 'LIVRE', 'C')");
+    execute("insert into FOLHA (CODIGO_FL, EMPRESA_FL, FUNCIONARIO_FL, COMPETENCIA_FL, ORDEM_FL) "
+            "values (10, 1, 5, '03/2024', 'S')");
+    execute("insert into LANCFOLHA (CODFOLHA_LF, ORDEM_LF, TIPOLANC_LF, DATA_LF, VALOR_LF) "
+            "values (10, 1, 50, '2024-03-01', 100)");
+    execute("insert into FUNCIONARIO_LANCFOLHA (CODFUNC_FL, TIPOLANC_FL, VALOR_FL, COMPETENCIA_FL, QTDE_FL, EMPRESA_FL) "
+            "values (5, 51, 20, 'S', 1, 1)");
+    payroll::TdmTipoLanc types(dm);
+    struct Case {
+        int code;
+        bool refused;
+    };
+    for (const Case& c : {Case{50, true}, Case{51, true}, Case{52, false}}) {
+        core::RecordSet& records = types.OpenEntryTypes();
+        ASSERT_TRUE(records.locate("CODIGO_TL", c.code));
+        if (c.refused) {
+            try {
+                types.DeleteEntryType();
+                ADD_FAILURE() << c.code;
+            } catch (const payroll::RuleError& e) {
+                EXPECT_EQ(e.text(), payroll::TdmTipoLanc::kTypeInUse);
+            }
+        } else {
+            types.DeleteEntryType();
+        }
+        EXPECT_EQ(count("select count(*) from TIPOLANC where CODIGO_TL = " + QString::number(c.code)),
+                  c.refused ? 1 : 0)
+            << c.code;
+    }
 }

@@ -1,7 +1,9 @@
 /*
   CPF and CNPJ routines of Talvik Folha for other programs (library
-  libtalvikdoc). Texts are zero-terminated; only the characters 0 to 9 count
-  as digits.
+  libtalvikdoc). Texts are zero-terminated. A CPF holds 11 digits; a CNPJ
+  14 characters, the first 12 of which may be letters A to Z (alphanumeric
+  CNPJ, accepted in either case and given back in upper case), the last two
+  being numeric check digits. Masks, blanks and labels are ignored.
 
   Functions that produce a text write it, zero-terminated, into the
   caller's buffer of `size` bytes (cut short when it does not fit) and
@@ -15,16 +17,19 @@
 extern "C" {
 #endif
 
-/* 1 when the digits of text form a CPF or CNPJ with right check digits. */
+/* 1 when text holds a CPF or CNPJ (numeric or alphanumeric) with right
+   check digits. */
 int CgcCpfValido(const char* text);
 
-/* The digits, with the CPF mask (11 digits) or the CNPJ mask (14 digits). */
+/* The number with the CPF mask (11 digits) or the CNPJ mask (14
+   characters: "12.ABC.345/01DE-35"); other lengths without a mask. */
 int formataCGCCPF(const char* text, char* buffer, int size);
 
-/* The digits of text only. */
+/* The characters of the number only: its digits, or the 14 characters of
+   an alphanumeric CNPJ in upper case. */
 int desFormataCGCCPF(const char* text, char* buffer, int size);
 
-/* Keeps only the digits of text, in place. */
+/* The same as desFormataCGCCPF, in place. */
 void des(char* text);
 
 #ifdef __cplusplus

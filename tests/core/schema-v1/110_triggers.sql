@@ -1,0 +1,70 @@
+/*
+  Before-insert triggers that number new rows from their generators.
+  LOG, INSS and LAYOUT_BANCO always take the next generator value.
+  The others keep a positive id sent by the client and replace
+  null, zero or a negative placeholder (the client sends 0 or -1).
+*/
+
+SET TERM ^ ;
+
+-- Audit log row number, always from COD_LOG.
+CREATE TRIGGER LOG_BI0 FOR LOG
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  NEW.ID_LG = GEN_ID(COD_LOG, 1);
+END^
+
+-- INSS bracket row number, always from GEN_INSS_ID.
+CREATE TRIGGER INSS_BI FOR INSS
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  NEW.ID_IN = GEN_ID(GEN_INSS_ID, 1);
+END^
+
+-- Bank layout field id, always from COD_LAYOUT_BANCO (the client sends 0).
+CREATE TRIGGER LAYOUT_BANCO_BI0 FOR LAYOUT_BANCO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  NEW.ID_LB = GEN_ID(COD_LAYOUT_BANCO, 1);
+END^
+
+-- Dependant code: a new dependant arrives with -1 (or 0 or null).
+CREATE TRIGGER FUNCIONARIO_DEPEND_BI FOR FUNCIONARIO_DEPEND
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF ((NEW.CODIGO_FD IS NULL) OR (NEW.CODIGO_FD <= 0)) THEN
+    NEW.CODIGO_FD = GEN_ID(ID_FUNCIONARIO_DEPEND, 1);
+END^
+
+-- Agenda entry id: a new entry arrives with 0 (or null).
+CREATE TRIGGER FUNCIONARIO_AGENDA_BI FOR FUNCIONARIO_AGENDA
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF ((NEW.ID_FA IS NULL) OR (NEW.ID_FA <= 0)) THEN
+    NEW.ID_FA = GEN_ID(ID_FUNCIONARIO_AGENDA, 1);
+END^
+
+-- Stored sort row id: the client sends 0.
+CREATE TRIGGER REPORTS_ORDENACAO_BI0 FOR REPORTS_ORDENACAO
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF ((NEW.ID_RO IS NULL) OR (NEW.ID_RO <= 0)) THEN
+    NEW.ID_RO = GEN_ID(ID_REPORTS_ORDENACAO, 1);
+END^
+
+-- Validated backup id: the client sends 0.
+CREATE TRIGGER VALIDACAO_BACKUP_BI0 FOR VALIDACAO_BACKUP
+ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF ((NEW.ID_VB IS NULL) OR (NEW.ID_VB <= 0)) THEN
+    NEW.ID_VB = GEN_ID(ID_VALIDACAO_BACKUP, 1);
+END^
+
+SET TERM ; ^
