@@ -116,7 +116,7 @@ TfrmCadHoraExtra::TfrmCadHoraExtra(core::TdmPrinc& dm, QWidget* parent)
     connect(buttons_, &core::RegisterButtonBar::excluirClicked, this, &TfrmCadHoraExtra::excluir);
     connect(buttons_, &core::RegisterButtonBar::desistirClicked, this, &TfrmCadHoraExtra::desistir);
     connect(buttons_, &core::RegisterButtonBar::pesquisarClicked, this, &TfrmCadHoraExtra::pesquisar);
-    connect(buttons_, &core::RegisterButtonBar::fecharClicked, this, [this] { window()->close(); });
+    connect(buttons_, &core::RegisterButtonBar::fecharClicked, this, [this] { closeWindow(); });
     connect(pick, &QPushButton::clicked, this, [this] {
         if (const auto code = employees::TfrmPesqFuncionario::PickEmployee(dm_.connection(), dm_.CurrentCompany, this)) {
             funcionario_->setText(QString::number(*code));

@@ -125,7 +125,7 @@ TfrmCadHoraExtraLote::TfrmCadHoraExtraLote(core::TdmPrinc& dm, QWidget* parent)
     connect(removeAll, &QPushButton::clicked, this, &TfrmCadHoraExtraLote::excluirTodos);
     connect(gerarButton, &QPushButton::clicked, this, &TfrmCadHoraExtraLote::gerar);
     connect(desistirButton, &QPushButton::clicked, this, &TfrmCadHoraExtraLote::desistir);
-    connect(fechar, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(fechar, &QPushButton::clicked, this, [this] { closeWindow(); });
     connect(horaIni_, &QLineEdit::editingFinished, this, [this] { timeLeft(horaIni_); });
     connect(horaFim_, &QLineEdit::editingFinished, this, [this] { timeLeft(horaFim_); });
     connect(tipo_, &QComboBox::activated, this, [this] { computePeriod(); });

@@ -182,7 +182,7 @@ TfrmPagtoHoraExtra::TfrmPagtoHoraExtra(core::TdmPrinc& dm, calculation::TFuncoes
         funcionario_->setText(code > 0 ? QString::number(code) : QString());
     });
     connect(search, &QPushButton::clicked, this, &TfrmPagtoHoraExtra::pesquisar);
-    connect(fechar, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(fechar, &QPushButton::clicked, this, [this] { closeWindow(); });
     connect(all, &QPushButton::clicked, this, [this] { setAllTicked(true); });
     connect(none, &QPushButton::clicked, this, [this] { setAllTicked(false); });
     connect(back, &QPushButton::clicked, this, &TfrmPagtoHoraExtra::desistir);

@@ -170,7 +170,7 @@ TfrmPagtoHoraExtraLote::TfrmPagtoHoraExtraLote(core::TdmPrinc& dm, calculation::
     connect(search, &QPushButton::clicked, this, &TfrmPagtoHoraExtraLote::pesquisar);
     connect(payButton, &QPushButton::clicked, this, &TfrmPagtoHoraExtraLote::gerarPagtos);
     connect(back, &QPushButton::clicked, this, &TfrmPagtoHoraExtraLote::desistir);
-    connect(fechar, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(fechar, &QPushButton::clicked, this, [this] { closeWindow(); });
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (index.column() == 0)
             toggle(index.row());

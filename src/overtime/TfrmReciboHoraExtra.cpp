@@ -162,7 +162,7 @@ TfrmReciboHoraExtra::TfrmReciboHoraExtra(core::TdmPrinc& dm, const QString& prog
             aReceber_->setChecked(false);
         aReceber_->setEnabled(!on);
     });
-    connect(fechar, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(fechar, &QPushButton::clicked, this, [this] { closeWindow(); });
     resize(620, 460);
 }
 

@@ -128,7 +128,7 @@ TfrmRelHoraExtra::TfrmRelHoraExtra(core::TdmPrinc& dm, const QString& programFol
         valor_->setEnabled(index != 1);
     });
     connect(print, &QPushButton::clicked, this, &TfrmRelHoraExtra::imprimir);
-    connect(fechar, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(fechar, &QPushButton::clicked, this, [this] { closeWindow(); });
     resize(560, 380);
 }
 
