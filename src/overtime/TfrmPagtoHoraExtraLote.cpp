@@ -58,6 +58,7 @@ TfrmPagtoHoraExtraLote::TfrmPagtoHoraExtraLote(core::TdmPrinc& dm, calculation::
     filtro_ = new QComboBox(this);
     filtro_->setObjectName(QStringLiteral("cbFuncionarios"));
     filtro_->addItems({QStringLiteral("Apenas"), QStringLiteral("Exceto")});
+    core::TfrmBase::markDateField(filtro_);
     auto* pick = new QPushButton(QStringLiteral("..."), this);
     pick->setObjectName(QStringLiteral("btnFuncionarios"));
     pick->setAutoDefault(false);

@@ -52,6 +52,7 @@ TfrmRelHoraExtra::TfrmRelHoraExtra(core::TdmPrinc& dm, const QString& programFol
     filtro_ = new QComboBox(employees);
     filtro_->setObjectName(QStringLiteral("cbFuncionarios"));
     filtro_->addItems({QStringLiteral("Apenas Funcionários"), QStringLiteral("Exceto Funcionários")});
+    core::TfrmBase::markDateField(filtro_);
     funcionarios_ = new QLineEdit(employees);
     funcionarios_->setObjectName(QStringLiteral("edtFuncionarios"));
     auto* pick = new QPushButton(QStringLiteral("..."), employees);

@@ -32,7 +32,9 @@ TEST(MenuScreens, EveryRegisteredCommandOpensItsWindow)
                                  "Tabelas Gerais",       "Funcionários",    "Tipos de Lançamentos",
                                  "Campo Calculado",      "Tabela Faixas INSS",
                                  "Cadastro de Layout do Formulário", "Lançamentos",
-                                 "Gerar Folha de Pagamento Automatica", "Emissão do Recibo"};
+                                 "Gerar Folha de Pagamento Automatica", "Emissão do Recibo",
+                                 "Cadastro", "Cadastro em Lote", "Pagamento", "Pagamento em Lote",
+                                 "Listagem das Horas Extras", "Recibo Hora Extra"};
     for (const QString& command : windows) {
         // Hidden commands report themselves disabled; the rest must be on.
         QAction* action = window.command(command);

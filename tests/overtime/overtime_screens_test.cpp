@@ -606,3 +606,22 @@ TEST_F(ListingTest, ReceiptsLineByLine)
         EXPECT_TRUE(all.contains(text)) << text;
     EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
 }
+
+TEST_F(ScreenTest, FecharClosesOnlyItsOwnWindow)
+{
+    for (const char* command : {"Cadastro", "Cadastro em Lote", "Pagamento", "Pagamento em Lote",
+                                "Listagem das Horas Extras", "Recibo Hora Extra"}) {
+        SCOPED_TRACE(command);
+        QWidget* screen = window->openWindow(command);
+        ASSERT_NE(screen, nullptr);
+        QPushButton* fechar = nullptr;
+        for (QPushButton* b : screen->findChildren<QPushButton*>())
+            if (b->text().remove('&') == "Fechar" && b->window() == screen->window())
+                fechar = b;
+        ASSERT_NE(fechar, nullptr);
+        fechar->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->workingWindows().isEmpty());
+    }
+}
