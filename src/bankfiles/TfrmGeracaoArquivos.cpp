@@ -13,6 +13,7 @@
 #include "platform/textprinter/TextOutput.h"
 #include "platform/textprinter/TextPrinter.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -261,6 +262,15 @@ void TfrmGeracaoArquivos::pesquisar()
     }
     setListState(true);
     grid_->setFocus();
+}
+
+void TfrmGeracaoArquivos::closeEvent(QCloseEvent* event)
+{
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 void TfrmGeracaoArquivos::cancelar()
