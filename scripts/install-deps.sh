@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth locales poppler-utils
   fonts-liberation2 libcurl4-openssl-dev
+  unzip
 )
 
 ensure_locale() {

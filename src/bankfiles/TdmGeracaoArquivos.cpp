@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUuid>
 
 #include <filesystem>
@@ -315,7 +316,24 @@ RemittanceResult TdmGeracaoArquivos::Generate(int accountId, const QString& orde
         }
 
         // Employees of the company, for the sources that read them.
-        fb::Statement employees(c, tx, QStringLiteral("select * from funcionario f where f.empresa_fu = :empresa"));
+        // Only the employee columns the layout reads (and those of the
+        // keywords), so 10,000 sheets do not drag every column along.
+        QSet<QString> wanted{QStringLiteral("CODIGO_FU"), QStringLiteral("CPF_FU"), QStringLiteral("CEP_FU")};
+        for (const auto& [code, section] : sections)
+            for (const LayoutField& f : section)
+                if (const QString name = QString(f.content).remove(u'<').remove(u'>').trimmed().toUpper();
+                    name.contains(QLatin1String("_FU")))
+                    wanted.insert(name);
+        QStringList employeeColumns;
+        {
+            fb::Statement all(c, tx, QStringLiteral("select * from funcionario f where f.empresa_fu = :empresa"));
+            for (const fb::Column& col : all.columns())
+                if (wanted.contains(col.name.toUpper()))
+                    employeeColumns << QStringLiteral("f.") + col.name;
+        }
+        fb::Statement employees(c, tx,
+                                QStringLiteral("select %1 from funcionario f where f.empresa_fu = :empresa")
+                                    .arg(employeeColumns.join(QStringLiteral(", "))));
         const fb::ResultSet er = employees.run(tx, {{QStringLiteral("empresa"), company}});
         const int iCode = er.columnIndex(QStringLiteral("CODIGO_FU"));
         QHash<int, size_t> employeeRow;

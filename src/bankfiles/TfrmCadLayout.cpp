@@ -142,6 +142,7 @@ void TfrmCadLayout::abrir()
     try {
         data_.open(bankCode_->text().trimmed(), fileType_->currentData().toString(), section_->currentData().toString());
         model_->setRecordSet(&data_.records());
+        grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         setEditing(true);
         grid_->setFocus();

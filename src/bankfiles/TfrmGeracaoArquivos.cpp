@@ -13,6 +13,7 @@
 #include "platform/textprinter/TextOutput.h"
 #include "platform/textprinter/TextPrinter.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -62,6 +63,8 @@ TfrmGeracaoArquivos::TfrmGeracaoArquivos(core::TdmPrinc& dm, const QString& prog
         choice = new QComboBox(filterBox);
         choice->setObjectName(QStringLiteral("cb") + name);
         choice->addItems({only, except});
+        // The choice keeps "Apenas ..." when the window is first shown.
+        core::TfrmBase::markDateField(choice);
         text = new QLineEdit(filterBox);
         text->setObjectName(QStringLiteral("edt") + name);
         auto* pick = new QPushButton(QStringLiteral("..."), filterBox);
@@ -123,6 +126,10 @@ TfrmGeracaoArquivos::TfrmGeracaoArquivos(core::TdmPrinc& dm, const QString& prog
     selectedTotal_->setObjectName(QStringLiteral("lblTotalSelecionados"));
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("lblTotal"));
+    for (QLabel* label : {selectedTotal_, total_}) {
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 8);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     totals->addWidget(new QLabel(QStringLiteral("Valor Total Selecionados"), this));
     totals->addWidget(selectedTotal_);
     totals->addStretch();
@@ -261,6 +268,15 @@ void TfrmGeracaoArquivos::pesquisar()
     }
     setListState(true);
     grid_->setFocus();
+}
+
+void TfrmGeracaoArquivos::closeEvent(QCloseEvent* event)
+{
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 void TfrmGeracaoArquivos::cancelar()

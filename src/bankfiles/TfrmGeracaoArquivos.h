@@ -50,6 +50,10 @@ public:
     void setListingOutput(std::shared_ptr<textprinter::TextOutput> output) { listingOutput_ = std::move(output); }
     const RemittanceResult& lastResult() const { return lastResult_; }
 
+protected:
+    // A window is not closed while its file is being written.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void setListState(bool list);
     void focusField(const QString& field);
