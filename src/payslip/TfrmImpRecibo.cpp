@@ -382,11 +382,7 @@ void TfrmImpRecibo::enviarPorEmail()
         const reports::MailSender sender = mailSender_ ? mailSender_ : reports::smtpSender(email);
         auto render = [this, code](const PayslipReportPages& pages) {
             reports::TdmFastReport report(dm_, reportUi_, this);
-            report.setDataSet(&pages.pages());
-            report.setTitle(kReportTitle);
-            report.setScreenKey(TdmImpRecibo::kScreenKey);
-            const PayslipReportPages* source = &pages;
-            report.addNestedList(PayslipReportPages::kLinesList, [source](int row) { return source->lines(row); });
+            TdmImpRecibo::feedReport(report, pages);
             if (!report.runTemplate(code, false))
                 throw std::runtime_error("O relatório do recibo não pôde ser preparado.");
             return report.lastRendered();

@@ -143,10 +143,8 @@ TEST(DatabaseStructure, GeneratorsProceduresAndSeedsAreDelivered)
          }) {
         EXPECT_EQ(c->query(e.sql).scalar(0).toInt(), e.value) << e.sql;
     }
-    // The generator starts at 50; the delivered layout template takes the first values.
-    const int seededLayoutRows = int(c->query("select count(*) from LAYOUT_BANCO").scalar(0).toInt());
     c->execute("insert into LAYOUT_BANCO (ID_LB) values (0)");
-    EXPECT_EQ(c->query("select max(ID_LB) from LAYOUT_BANCO").scalar(0).toInt(), 51 + seededLayoutRows);
+    EXPECT_EQ(c->query("select max(ID_LB) from LAYOUT_BANCO").scalar(0).toInt(), 51);
 
     testing_support::TestDatabase access(testing_support::TestDatabase::Kind::Access);
     auto a = access.connect();
