@@ -10,6 +10,7 @@ packages=(
   libfreexl-dev libxlsxwriter-dev libssl-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth locales poppler-utils
+  qt6-translations-l10n
 )
 
 ensure_locale() {

@@ -6,6 +6,7 @@
 #include "platform/firebird/Error.h"
 
 #include <QComboBox>
+#include <utility>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +150,16 @@ void TfrmCadEmpresa::gravar()
     RecordSet& company = dm_.shared(SharedSet::Companies);
     try {
         binder_.store(company);
+        // Required columns get the screen's message, not the server's.
+        for (const auto& [column, text] : {std::pair{QStringLiteral("NOME_EM"), QStringLiteral("Informe o nome da empresa.")},
+                                           std::pair{QStringLiteral("CNPJ_EM"), QStringLiteral("Informe o CNPJ da empresa.")}}) {
+            if (company.value(column).toString().trimmed().isEmpty()) {
+                Dialogs::Warning(text, this);
+                if (QLineEdit* edit = field(column))
+                    edit->setFocus();
+                return;
+            }
+        }
         if (buttons_->state() == RegisterButtonBar::State::Insert) {
             const qint64 found = dm_.connection()
                                      .query(QStringLiteral("select count(*) as QTDE from EMPRESA\nwhere CNPJ_EM = :CNPJ"),
