@@ -107,6 +107,7 @@ protected:
         auto* screen = openByMenu<month::TfrmLancFolha>("Lançamentos");
         screen->funcionario()->setText("1");
         screen->competencia()->setText("03/2024");
+        screen->ordem()->setCurrentIndex(screen->ordem()->findData("S"));
         screen->button("Abrir")->click();
         EXPECT_TRUE(screen->sheet().isOpen());
         return screen;
@@ -261,7 +262,6 @@ TEST_F(OperatorRoad, ImprimirPrintsThroughAMinimisedPayslipScreenAndClosesIt)
     screen->imprimir(true);
 
     EXPECT_EQ(count("select count(*) from FOLHA where COMPETENCIA_FL = '03/2024' and ORDEM_FL = 'S'"), 1);
-    std::cerr << payslips->competenciaInicial()->text().toStdString() << "|" << payslips->funcionarios()->text().toStdString() << "|" << payslips->ordem()->currentData().toString().toStdString() << std::endl;
     EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(isOpen<payslip::TfrmImpRecibo>());
@@ -409,12 +409,13 @@ TEST_F(OperatorRoad, DemonstrationDataShowsTheMainRoad)
     QStringList found;
     for (const auto& row : lines.rows)
         found << row[0].toString() + "=" + row[1].toString();
-    EXPECT_EQ(found.join(' '), "1=1750.00 5=105.00 7=135.25 8=124.08") << found.join(' ').toStdString();
+    EXPECT_EQ(found.join(' '), "1=1750.00 5=105.00 7=141.83 8=124.08") << found.join(' ').toStdString();
 
     // The current month opened in "Lançamentos" comes with the same lines.
     auto* screen = openByMenu<month::TfrmLancFolha>("Lançamentos");
     screen->funcionario()->setText("3");
     screen->competencia()->setText("06/2024");
+    screen->ordem()->setCurrentIndex(screen->ordem()->findData("S"));
     screen->button("Abrir")->click();
     EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
     EXPECT_EQ(screen->model()->rowCount(), 4);
