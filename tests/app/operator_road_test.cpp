@@ -3,6 +3,7 @@
 
 #include "app/Screens.h"
 #include "calculation/TFuncoes.h"
+#include "core/ApplicationSetup.h"
 #include "core/DataGrid.h"
 #include "core/DatabaseInstaller.h"
 #include "core/Dialogs.h"
@@ -420,4 +421,13 @@ TEST_F(OperatorRoad, DemonstrationDataShowsTheMainRoad)
     EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
     EXPECT_EQ(screen->model()->rowCount(), 4);
     EXPECT_EQ(screen->totalCreditos()->text(), "1.874,08");
+}
+
+TEST(ApplicationLook, QtDialogsSpeakPortugueseAndWindowsCarryTheProgramIcon)
+{
+    ASSERT_TRUE(core::SetUpApplication(*qApp)) << "Qt's pt_BR translation (qt6-translations-l10n) is missing";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    QWidget any;
+    EXPECT_EQ(any.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }
