@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Starts the program under Xvfb on the demonstration database and walks the
-# README's five steps with the keyboard (menu mnemonics), saving a
-# screenshot of each in docs/screenshots/ (or the folder given).
+# Starts the program under Xvfb on the demonstration database and saves
+# screenshots of the login window and of the main window with a working
+# window open, in screenshots/ (or the folder given).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-docs/screenshots}
+out=${1:-screenshots}
 mkdir -p "$out"
 
 scripts/install-deps.sh
@@ -22,7 +22,7 @@ build/src/app/folha-admin load-demo "$work/FOLHA.FDB" >/dev/null
 printf 'demo1234\n' | build/src/app/folha-admin add-user DEMO --access "$work/ACESSO.FDB" >/dev/null
 printf '[BDADOS]\nDBPRINC=%s\nDBACESSO=%s\nVersaoFirebird=3\n' "$work/FOLHA.FDB" "$work/ACESSO.FDB" > "$work/Talvik_Folha.INI"
 
-display=:97
+display=${SCREENSHOT_DISPLAY:-:97}
 Xvfb $display -screen 0 1280x800x24 >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1
@@ -32,60 +32,30 @@ app_pid=$!
 sleep 3
 import -window root "$out/login.png"
 
-# 1. Log in.
 xdotool type --delay 50 "DEMO"
 xdotool key Return
 xdotool type --delay 50 "demo1234"
 xdotool key Return
 sleep 3
-month=$(date +%m%Y)
-first=$(date +01%m%Y)
-last=$(date -d "$(date +%Y-%m-01) +1 month -1 day" +%d%m%Y)
-
-# 2. Folha > Gerar Folha de Pagamento Automatica (Alt+F, G): competence,
-#    order S and the period, typed field after field with Enter.
-xdotool key alt+f
-sleep 0.5
-xdotool key g
+# Cadastros > Empresas (the second menu of the bar, its first command).
+xdotool mousemove 103 9 click 1
+sleep 0.7
+xdotool mousemove 120 32 click 1
 sleep 2
-xdotool type --delay 50 "$month"
-xdotool key Return
-xdotool type "S"
-xdotool key Return
-xdotool type --delay 50 "$first"
-xdotool key Return
-xdotool type --delay 50 "$last"
-sleep 1
-import -window root "$out/generation.png"
-xdotool key ctrl+F4
-sleep 1
+import -window root "$out/main-window.png"
 
-# 3. Folha > Lançamentos (Alt+F, L): employee 3, this month, order S, "Abrir".
-xdotool key alt+f
-sleep 0.5
-xdotool key l
-sleep 2
-xdotool type "3"
-xdotool key Return Return Return Return
-xdotool key space
-sleep 2
-import -window root "$out/entries.png"
-xdotool key ctrl+F4
-sleep 1
-
-# 4. Folha > Emissão do Recibo (Alt+F, R).
-xdotool key alt+f
-sleep 0.5
-xdotool key r
-sleep 2
-import -window root "$out/payslips.png"
-xdotool key ctrl+F4
-sleep 1
-
-# 5. Cadastros > Funcionários (Alt+C, F).
-xdotool key alt+c
-sleep 0.5
-xdotool key f
+# Fechar the company register, then Cadastros > Funcionários.
+xdotool key Escape
+xdotool mousemove 103 9 click 1
+sleep 0.7
+xdotool mousemove 120 55 click 1
 sleep 2
 import -window root "$out/employees.png"
+
+# Folha > Lançamentos.
+xdotool mousemove 163 9 click 1
+sleep 0.7
+xdotool mousemove 190 32 click 1
+sleep 2
+import -window root "$out/entries.png"
 echo "Telas salvas em $out/"
