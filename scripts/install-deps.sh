@@ -12,6 +12,7 @@ packages=(
   xvfb xauth locales poppler-utils
   fonts-liberation2 libcurl4-openssl-dev
   unzip
+  qt6-translations-l10n
 )
 
 ensure_locale() {

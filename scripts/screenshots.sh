@@ -22,7 +22,7 @@ build/src/app/folha-admin load-demo "$work/FOLHA.FDB" >/dev/null
 printf 'demo1234\n' | build/src/app/folha-admin add-user DEMO --access "$work/ACESSO.FDB" >/dev/null
 printf '[BDADOS]\nDBPRINC=%s\nDBACESSO=%s\nVersaoFirebird=3\n' "$work/FOLHA.FDB" "$work/ACESSO.FDB" > "$work/Talvik_Folha.INI"
 
-display=:97
+display=${SCREENSHOT_DISPLAY:-:97}
 Xvfb $display -screen 0 1280x800x24 >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1

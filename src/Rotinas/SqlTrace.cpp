@@ -112,9 +112,43 @@ QString BreakJoinLines(const QString& sql)
     return text;
 }
 
+namespace {
+
+// Whether a LEFT JOIN clause can go without changing the statement's
+// result: the clause must hold nothing but the join and its condition
+// (balanced parentheses, no clause of the outer statement on its line),
+// and the next line must not continue the condition.
+bool clauseStandsAlone(const QString& clause, const QString& nextLine)
+{
+    int depth = 0;
+    for (QChar c : clause) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')' && --depth < 0)
+            return false;
+    }
+    if (depth != 0)
+        return false;
+    static const QRegularExpression outerClause(
+        QStringLiteral("\\b(where|group\\s+by|order\\s+by|having|union|plan|rows|first|skip)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (removeParenthesised(clause).contains(outerClause))
+        return false;
+    static const QRegularExpression continuation(QStringLiteral("^\\s*(and\\b|or\\b|on\\b|\\))"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    return !nextLine.contains(continuation);
+}
+
+}  // namespace
+
 QString PruneUnusedJoins(const QString& sql)
 {
+    // Only a LEFT JOIN can go: an inner or right join filters or adds rows
+    // even when none of its columns is read.
+    static const QRegularExpression leftJoin(QStringLiteral("\\bleft\\s+join\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
     QString text = BreakJoinLines(QString(sql).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    bool changed = false;
     for (;;) {
         QStringList lines = text.split(u'\n');
         // Each removable clause: the line index and where the clause starts.
@@ -124,14 +158,21 @@ QString PruneUnusedJoins(const QString& sql)
             if (start < 0)
                 continue;
             const QString clause = lines[i].mid(start);
+            if (clause.indexOf(leftJoin) != 0)
+                continue;
             QStringList others = lines;
             others[i] = lines[i].left(start);
             const QString outside = others.join(u'\n');
-            if (!outside.contains(aliasOf(clause) + u'.', Qt::CaseInsensitive))
-                removable << qMakePair(i, start);
+            if (outside.contains(aliasOf(clause) + u'.', Qt::CaseInsensitive))
+                continue;
+            // Unsure what removing it would do: run the statement as written.
+            if (!clauseStandsAlone(clause, i + 1 < lines.size() ? lines[i + 1] : QString()))
+                return sql;
+            removable << qMakePair(i, start);
         }
         if (removable.isEmpty())
-            return text;
+            return changed ? text : sql;
+        changed = true;
         for (const auto& [line, start] : removable)
             lines[line] = lines[line].left(start);
         text = lines.join(u'\n');

@@ -26,8 +26,10 @@ QString WriteSqlTraceOptimized(const QString& baseDir, const QString& name, cons
 // of its own.
 QString BreakJoinLines(const QString& sql);
 
-// Removes, pass after pass, every join clause whose alias ("alias.") is not
-// referred to anywhere else in the statement.
+// Removes, pass after pass, every LEFT JOIN clause whose alias ("alias.")
+// is not referred to anywhere else in the statement. Inner and right joins
+// stay. When a removable clause does not stand alone on its line, the
+// statement is returned exactly as given; so is one with nothing to remove.
 QString PruneUnusedJoins(const QString& sql);
 
 }  // namespace rotinas

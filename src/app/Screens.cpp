@@ -58,8 +58,15 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
         auto* screen = new month::TfrmLancFolha(dm, funcoes);
         // "Imprimir" prints the saved sheet through the payslip screen.
         screen->setPayslipPrinter([&window](const month::PayslipRequest& request) {
-            if (auto* payslips = qobject_cast<payslip::TfrmImpRecibo*>(window.openWindow(QStringLiteral("Emissão do Recibo"))))
-                payslips->printSheet(request.competence, request.employee, request.order, request.dotMatrix);
+            // The payslip screen works minimised with its filters set for this
+            // sheet, and closes once the payslip is printed.
+            auto* payslips = qobject_cast<payslip::TfrmImpRecibo*>(window.openWindow(QStringLiteral("Emissão do Recibo")));
+            if (!payslips)
+                return;
+            QWidget* frame = payslips->parentWidget() ? payslips->parentWidget() : payslips;
+            frame->showMinimized();
+            payslips->printSheet(request.competence, request.employee, request.order, request.dotMatrix);
+            frame->close();
         });
         return screen;
     });

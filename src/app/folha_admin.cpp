@@ -4,8 +4,11 @@
 #include "app/MonthCommands.h"
 
 #include "core/AppConfig.h"
+#include "calculation/TFuncoes.h"
 #include "core/DatabaseInstaller.h"
 #include "core/DatabaseUpgrader.h"
+#include "core/TdmPrinc.h"
+#include "month/DemoMonths.h"
 #include "core/Password.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
@@ -96,17 +99,27 @@ int addUser(const QString& name, QString accessAddress)
         throw std::invalid_argument("Já existe um usuário com esse nome de usuário!");
     connection.execute(QStringLiteral("insert into USUARIOS (NOME_US, SENHA_US) values (:nome, :senha)"),
                        {{QStringLiteral("nome"), user},
-                        {QStringLiteral("senha"), core::HashStoredPassword(core::FormataSenha(user, password))}});
+                        {QStringLiteral("senha"), core::StorePassword(user, password)}});
     out << "Usuário " << user << " incluído.\n";
     return 0;
 }
 
 int loadDemo(const QString& mainPath)
 {
-    fb::Connection connection(embedded(mainPath));
-    for (const QString& name : core::DatabaseInstaller::scriptNames(core::DatabaseInstaller::Kind::Demo))
-        fb::SqlScript::run(connection, core::DatabaseInstaller::scriptText(core::DatabaseInstaller::Kind::Demo, name));
-    out << "Dados de demonstração carregados.\n";
+    {
+        fb::Connection connection(embedded(mainPath));
+        for (const QString& name : core::DatabaseInstaller::scriptNames(core::DatabaseInstaller::Kind::Demo))
+            fb::SqlScript::run(connection,
+                               core::DatabaseInstaller::scriptText(core::DatabaseInstaller::Kind::Demo, name));
+    }
+    // A year of salary sheets, generated from the fixed entries just loaded.
+    core::TdmPrinc dm;
+    dm.ConnectDatabase(core::AppConfig::fromIni(
+        core::IniFile::parse(QStringLiteral("[BDADOS]\nDBPRINC=") + QFileInfo(mainPath).absoluteFilePath() + u'\n')));
+    dm.CurrentUser = QStringLiteral("DEMO");
+    calculation::TFuncoes funcoes(dm);
+    const int sheets = month::GenerateDemoMonths(dm, funcoes, QDate::currentDate());
+    out << "Dados de demonstração carregados (" << sheets << " folhas de pagamento geradas).\n";
     return 0;
 }
 

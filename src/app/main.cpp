@@ -2,6 +2,7 @@
 
 #include "app/Screens.h"
 #include "calculation/TFuncoes.h"
+#include "core/ApplicationSetup.h"
 #include "core/AppConfig.h"
 #include "core/Dialogs.h"
 #include "core/GuardedApplication.h"
@@ -20,13 +21,16 @@ int main(int argc, char* argv[])
 {
     // Every error thrown while an event is handled ends in a message box.
     core::GuardedApplication app(argc, argv);
+    core::SetUpApplication(app);
     const QString executable = QCoreApplication::applicationFilePath();
-    const core::AppConfig config = core::AppConfig::forExecutable(executable);
+    core::AppConfig config = core::AppConfig::forExecutable(executable);
     if (!config.secretsWarning().isEmpty())
         core::Dialogs::Warning(config.secretsWarning());
 
     // 1-2: the two data modules, not yet connected.
     auto access = std::make_unique<core::TDmAcesso>(config);
+    // The INI is read again at each press of the login button.
+    access->setConfigSource([executable] { return core::AppConfig::forExecutable(executable); });
     auto dm = std::make_unique<core::TdmPrinc>();
 
     // 3-4: the login window, which connects the main database on success.
@@ -37,6 +41,7 @@ int main(int argc, char* argv[])
         core::TfrmLogin login(
             *access,
             [&](const QString& userName) -> std::optional<bool> {
+                config = access->config();
                 switch (core::Startup::connect(*dm, config, userName)) {
                 case core::Startup::Outcome::Connected:
                     return true;

@@ -3,6 +3,7 @@
 #include "calculation/InssTable.h"
 #include "core/AppConfig.h"
 #include "core/Dialogs.h"
+#include "core/DataGrid.h"
 #include "core/RecordSet.h"
 #include "core/RecordSetModel.h"
 #include "core/TdmPrinc.h"
@@ -73,7 +74,9 @@ TfrmTabelaInss::TfrmTabelaInss(const core::AppConfig& config, QWidget* parent)
     dm_->openShared(SharedSet::InssBrackets);
 
     auto* layout = new QVBoxLayout(this);
-    grid_ = new QTableView(this);
+    auto* grid = new core::DataGrid(this);
+    grid->setNumericColumns({0, 1, 2});
+    grid_ = grid;
     grid_->setObjectName(QStringLiteral("grdFaixas"));
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -79,9 +79,9 @@ void Dialogs::Error(const QString& text, QWidget* parent, const QString& title)
     service().error(parent, orApplicationName(title), text);
 }
 
-bool Dialogs::Question(const QString& text, QWidget* parent, const QString& title)
+bool Dialogs::Question(const QString& text, QWidget* parent, const QString& title, bool defaultNo)
 {
-    return service().question(parent, orApplicationName(title), text, false);
+    return service().question(parent, orApplicationName(title), text, defaultNo);
 }
 
 void SplitText(const QString& text, const QString& delimiter, QStringList& list)

@@ -28,12 +28,14 @@ public:
 
     // "Erro" box with the error icon.
     static void ShowError(const QString& text, QWidget* parent = nullptr);
-    // "Confirmação" box with Sim/Não; true only for Sim.
-    static bool Confirm(const QString& text, QWidget* parent = nullptr, bool defaultNo = false);
+    // "Confirmação" box with Sim/Não; true only for Sim. Every caller asks
+    // before something it cannot undo, so "Não" is the default button.
+    static bool Confirm(const QString& text, QWidget* parent = nullptr, bool defaultNo = true);
     static void Information(const QString& text, QWidget* parent = nullptr, const QString& title = QString());
     static void Warning(const QString& text, QWidget* parent = nullptr, const QString& title = QString());
     static void Error(const QString& text, QWidget* parent = nullptr, const QString& title = QString());
-    static bool Question(const QString& text, QWidget* parent = nullptr, const QString& title = QString());
+    static bool Question(const QString& text, QWidget* parent = nullptr, const QString& title = QString(),
+                         bool defaultNo = false);
 };
 
 // Test double: records every box and answers questions from a queue
@@ -44,6 +46,7 @@ public:
         QString kind;  // "error", "warning", "information", "question"
         QString title;
         QString text;
+        bool defaultNo = false;  // questions: "Não" was the default button
     };
 
     DialogRecorder() { Dialogs::install(this); }
@@ -58,9 +61,9 @@ public:
     {
         entries.push_back({"information", title, text});
     }
-    bool question(QWidget*, const QString& title, const QString& text, bool) override
+    bool question(QWidget*, const QString& title, const QString& text, bool defaultNo) override
     {
-        entries.push_back({"question", title, text});
+        entries.push_back({"question", title, text, defaultNo});
         if (answers.isEmpty())
             return defaultAnswer;
         return answers.takeFirst();

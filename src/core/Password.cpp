@@ -71,6 +71,55 @@ QString FormataSenha(const QString& user, const QString& password)
     return result;
 }
 
+namespace {
+
+const QString kFullPrefix = QStringLiteral("pbkdf2-sha256-full$");
+
+// The older form hashes only FormataSenha, whose result depends on the first
+// ten characters of the password; the full form appends the whole password.
+QByteArray fullSecretBytes(const QString& user, const QString& password)
+{
+    return secretBytes(FormataSenha(user, password)) + password.toUtf8();
+}
+
+bool verifyBytes(const QByteArray& secret, const QStringList& parts)
+{
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    if (!ok || iterations <= 0)
+        return false;
+    const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
+    const QByteArray expected = QByteArray::fromHex(parts[3].toLatin1());
+    const QByteArray actual = pbkdf2(secret, salt, iterations);
+    if (actual.size() != expected.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < actual.size(); ++i)
+        diff |= static_cast<unsigned char>(actual[i] ^ expected[i]);
+    return diff == 0;
+}
+
+}  // namespace
+
+QString StorePassword(const QString& user, const QString& password, int iterations)
+{
+    QByteArray salt(16, 0);
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), int(salt.size())) != 1)
+        throw std::runtime_error("Falha ao gerar o sal da senha.");
+    const QByteArray hash = pbkdf2(fullSecretBytes(user, password), salt, iterations);
+    return kFullPrefix
+        + QStringLiteral("%1$%2$%3").arg(iterations).arg(QString::fromLatin1(salt.toHex()), QString::fromLatin1(hash.toHex()));
+}
+
+bool CheckPassword(const QString& user, const QString& password, const QString& stored)
+{
+    if (stored.startsWith(kFullPrefix)) {
+        const QStringList parts = stored.mid(kFullPrefix.size()).prepend(QStringLiteral("x$")).split(u'$');
+        return parts.size() == 4 && verifyBytes(fullSecretBytes(user, password), parts);
+    }
+    return VerifyStoredPassword(FormataSenha(user, password), stored);
+}
+
 QString HashStoredPassword(const QString& formatted, int iterations)
 {
     QByteArray salt(16, 0);
@@ -87,19 +136,7 @@ bool VerifyStoredPassword(const QString& formatted, const QString& stored)
     const QStringList parts = stored.split(u'$');
     if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256"))
         return false;
-    bool ok = false;
-    const int iterations = parts[1].toInt(&ok);
-    if (!ok || iterations <= 0)
-        return false;
-    const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
-    const QByteArray expected = QByteArray::fromHex(parts[3].toLatin1());
-    const QByteArray actual = pbkdf2(secretBytes(formatted), salt, iterations);
-    if (actual.size() != expected.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < actual.size(); ++i)
-        diff |= static_cast<unsigned char>(actual[i] ^ expected[i]);
-    return diff == 0;
+    return verifyBytes(secretBytes(formatted), parts);
 }
 
 QString SupportCodeOfDay(const QString& makerText, const QDate& day)

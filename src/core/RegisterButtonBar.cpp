@@ -1,5 +1,8 @@
 #include "core/RegisterButtonBar.h"
 
+#include "core/Dialogs.h"
+
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -18,6 +21,10 @@ RegisterButtonBar::RegisterButtonBar(QWidget* parent) : QWidget(parent)
     fechar_ = add(QStringLiteral("&Fechar"), QStringLiteral("btnFechar"), &RegisterButtonBar::fecharClicked);
     layout->addStretch();
     setState(State::Browse);
+    // Closing the screen (its title bar, "Fechar", the main window) while a
+    // record is being edited asks first.
+    if (parent)
+        parent->installEventFilter(this);
 }
 
 QPushButton* RegisterButtonBar::add(const QString& caption, const QString& name, void (RegisterButtonBar::*signal)())
@@ -41,6 +48,19 @@ void RegisterButtonBar::setState(State state)
     gravar_->setEnabled(!browsing);
     desistir_->setEnabled(!browsing);
     excluir_->setEnabled(state == State::Edit);
+}
+
+const QString RegisterButtonBar::kUnsavedQuestion =
+    QStringLiteral("As modificações não foram gravadas. Sair assim mesmo ?");
+
+bool RegisterButtonBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && watched == parentWidget() && state_ != State::Browse
+        && !Dialogs::Confirm(kUnsavedQuestion, parentWidget())) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace core

@@ -18,6 +18,9 @@ public:
     void setState(State state);
     State state() const { return state_; }
 
+    // Asked when the screen closes while a record is being edited.
+    static const QString kUnsavedQuestion;
+
     QPushButton* novo() const { return novo_; }
     QPushButton* alterar() const { return alterar_; }
     QPushButton* gravar() const { return gravar_; }
@@ -34,6 +37,9 @@ signals:
     void desistirClicked();
     void pesquisarClicked();
     void fecharClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPushButton* add(const QString& caption, const QString& name, void (RegisterButtonBar::*signal)());

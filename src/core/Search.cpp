@@ -32,13 +32,11 @@ QString SearchSql(const SearchRequest& request)
 RecordSet Search(fb::Connection& connection, const SearchRequest& request, const QString& typedText, int company)
 {
     fb::Params params;
-    // "like" with the typed text as a literal prefix: its own wildcards are
-    // escaped so only the trailing "%" matches anything.
-    QString pattern = typedText;
-    pattern.replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    QString sql = SearchSql(request);
-    sql.replace(QStringLiteral(" like :TEXTO"), QStringLiteral(" like :TEXTO escape '\\'"));
-    params.set(QStringLiteral("TEXTO"), pattern + u'%');
+    // "like" with the typed text as the pattern's start: the operator's own
+    // "%" and "_" work as wildcards, and without an escape character a
+    // backslash is an ordinary character. The text stays a bound parameter.
+    const QString sql = SearchSql(request);
+    params.set(QStringLiteral("TEXTO"), typedText + u'%');
     if (!request.tableNumber.isEmpty())
         params.set(QStringLiteral("NUM_TA"), request.tableNumber);
     if (!request.companyColumn.isEmpty())

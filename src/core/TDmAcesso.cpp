@@ -6,6 +6,8 @@ namespace core {
 
 void TDmAcesso::configure(bool beforeConnect)
 {
+    if (source_)
+        config_ = source_();
     const fb::ConnectionSettings settings = config_.accessSettings(beforeConnect);
     const fb::ConnectionSettings& current = connection_.settings();
     if (current.address != settings.address || current.password != settings.password
@@ -31,12 +33,12 @@ RecordSet TDmAcesso::findUser(const QString& name)
 
 bool TDmAcesso::passwordMatches(const QString& user, const QString& password, const QString& stored) const
 {
-    return VerifyStoredPassword(FormataSenha(user, password), stored);
+    return CheckPassword(user, password, stored);
 }
 
 bool TDmAcesso::checkLogin(const QString& user, const QString& password, const QDate& today)
 {
-    const QString formatted = FormataSenha(user, password);
+    FormataSenha(user, password);  // refuses an empty name or password with its message
     const RecordSet row = findUser(user);
     if (user == kSupportUser) {
         const QString maker = config_.supportText();
@@ -44,7 +46,7 @@ bool TDmAcesso::checkLogin(const QString& user, const QString& password, const Q
     }
     if (row.isEmpty())
         return false;
-    return VerifyStoredPassword(formatted, row.value(QStringLiteral("SENHA_US")).toString());
+    return CheckPassword(user, password, row.value(QStringLiteral("SENHA_US")).toString());
 }
 
 void TDmAcesso::addUser(const QString& user, const QString& password)
@@ -52,7 +54,7 @@ void TDmAcesso::addUser(const QString& user, const QString& password)
     RecordSet& users = users_.isActive() ? users_ : openUsers();
     users.append();
     users.setValue(QStringLiteral("NOME_US"), user);
-    users.setValue(QStringLiteral("SENHA_US"), HashStoredPassword(FormataSenha(user, password)));
+    users.setValue(QStringLiteral("SENHA_US"), StorePassword(user, password));
     users.post();
     // On failure the row stays pending in the list, as the operator typed it.
     users.applyUpdates(connection_);
@@ -63,18 +65,26 @@ void TDmAcesso::changePassword(const QString& user, const QString& newPassword)
     RecordSet& users = users_.isActive() ? users_ : openUsers();
     if (!users.locate(QStringLiteral("NOME_US"), user))
         return;
-    users.setValue(QStringLiteral("SENHA_US"), HashStoredPassword(FormataSenha(user, newPassword)));
+    users.setValue(QStringLiteral("SENHA_US"), StorePassword(user, newPassword));
     users.post();
     users.applyUpdates(connection_);
 }
 
-void TDmAcesso::deleteUser(const QString& user)
+int TDmAcesso::userCount()
+{
+    return connection_.query(QStringLiteral("select count(*) from usuarios")).scalar(0).toInt();
+}
+
+bool TDmAcesso::deleteUser(const QString& user)
 {
     RecordSet& users = users_.isActive() ? users_ : openUsers();
     if (!users.locate(QStringLiteral("NOME_US"), user))
-        return;
+        return false;
+    if (userCount() <= 1)
+        return false;
     users.remove();
     users.applyUpdates(connection_);
+    return true;
 }
 
 }  // namespace core

@@ -5,6 +5,7 @@
 #include "platform/firebird/Connection.h"
 
 #include <QDate>
+#include <functional>
 #include <QString>
 
 namespace core {
@@ -16,6 +17,11 @@ public:
     static inline const QString kSupportUser = QStringLiteral("TALVIK");
 
     explicit TDmAcesso(AppConfig config) : config_(std::move(config)) {}
+
+    // Where the configuration comes from (the INI beside the executable):
+    // with a source, each configure() reads it again, so a corrected INI
+    // counts at the next press of the login button.
+    void setConfigSource(std::function<AppConfig()> source) { source_ = std::move(source); }
 
     // Configures the access connection from the configuration. The login
     // runs before the main database is connected and therefore always uses
@@ -40,10 +46,13 @@ public:
     // User register operations; each applies at once.
     void addUser(const QString& user, const QString& password);
     void changePassword(const QString& user, const QString& newPassword);
-    void deleteUser(const QString& user);
+    // Refuses (returns false) to delete the last user: nobody could log in.
+    bool deleteUser(const QString& user);
+    int userCount();
 
 private:
     AppConfig config_;
+    std::function<AppConfig()> source_;
     fb::Connection connection_;
     RecordSet users_;
 };

@@ -8,6 +8,7 @@
 #include "Rotinas/DocumentNumber.h"
 
 #include <QComboBox>
+#include <utility>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,6 +251,15 @@ void TfrmCadEmpresa::gravar()
     if (!masksComplete())
         return;
     try {
+        // Required columns get the screen's message, not the server's.
+        for (const auto& [column, text] : {std::pair{QStringLiteral("NOME_EM"), QStringLiteral("Informe o nome da empresa.")},
+                                           std::pair{kCnpj, QStringLiteral("Informe o CNPJ da empresa.")}}) {
+            if (QLineEdit* edit = field(column); edit && edit->text().trimmed().isEmpty()) {
+                Dialogs::Warning(text, this);
+                edit->setFocus();
+                return;
+            }
+        }
         if (!checkCnpj(company, buttons_->state() == RegisterButtonBar::State::Insert))
             return;
         binder_.store(company);

@@ -266,6 +266,11 @@ void TfrmCadTabelas::gravar()
 {
     if (!editing_)
         return;
+    if (codigo_->text().trimmed().isEmpty()) {
+        Dialogs::Warning(QStringLiteral("Informe o código."), this);
+        codigo_->setFocus();
+        return;
+    }
     try {
         storeFields();
         records_.post();
@@ -299,7 +304,7 @@ void TfrmCadTabelas::excluir()
         return;
     if (records_.isEmpty())
         return;
-    if (!Dialogs::Question(QStringLiteral("Tem certeza que deseja excluir esse registro?"), this))
+    if (!Dialogs::Question(QStringLiteral("Tem certeza que deseja excluir esse registro?"), this, QString(), true))
         return;
     try {
         records_.cancel();

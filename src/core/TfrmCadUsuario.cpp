@@ -13,6 +13,10 @@
 
 namespace core {
 
+namespace {
+const QString kLastUserMessage = QStringLiteral("O último usuário não pode ser excluído: ninguém mais conseguiria entrar.");
+}
+
 TfrmCadUsuario::TfrmCadUsuario(const AppConfig& config, QWidget* parent)
     : TfrmBase(parent), access_(std::make_unique<TDmAcesso>(config))
 {
@@ -90,11 +94,21 @@ void TfrmCadUsuario::deleteUser()
     const QString user = selectedUser();
     if (user.isEmpty())
         return;
+    try {
+        if (access_->userCount() <= 1) {
+            Dialogs::Warning(kLastUserMessage, this);
+            return;
+        }
+    } catch (const fb::Error& e) {
+        Dialogs::ShowError(e.message(), this);
+        return;
+    }
     if (!Dialogs::Confirm(QStringLiteral("Tem certeza que deseja excluir o usuario \"") + user + QStringLiteral(" ?"),
                           this))
         return;
     try {
-        access_->deleteUser(user);
+        if (!access_->deleteUser(user))
+            Dialogs::Warning(kLastUserMessage, this);
     } catch (const fb::Error& e) {
         Dialogs::ShowError(e.message(), this);
     }

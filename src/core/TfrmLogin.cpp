@@ -26,8 +26,10 @@ TfrmLogin::TfrmLogin(TDmAcesso& access, ConnectHook connectHook, const QString& 
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Login"));
+    // Only the window's own labels are white: the message boxes the login
+    // opens are its children too and keep their normal colours.
     setStyleSheet(QStringLiteral("QDialog#frmLogin { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                 "stop:0 #1f4e79, stop:1 #2e75b6); } QLabel { color: white; }"
+                                 "stop:0 #1f4e79, stop:1 #2e75b6); } QDialog#frmLogin > QLabel { color: white; }"
                                  "QLabel#lblTitulo { font-size: 16pt; font-weight: bold; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 16);

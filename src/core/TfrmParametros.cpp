@@ -1,5 +1,6 @@
 #include "core/TfrmParametros.h"
 
+#include "core/DataGrid.h"
 #include "core/Dialogs.h"
 #include "core/TdmPrinc.h"
 #include "core/Widgets.h"
@@ -31,7 +32,7 @@ TfrmParametros::TfrmParametros(TdmPrinc& dm, QWidget* parent) : TfrmBase(parent)
     grupo_->setMinimumWidth(250);
     top->addWidget(grupo_, 1);
     layout->addLayout(top);
-    grid_ = new QTableView(this);
+    grid_ = new DataGrid(this);
     grid_->setObjectName(QStringLiteral("grdParametros"));
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setModel(&model_);
@@ -180,7 +181,7 @@ void TfrmParametros::excluir()
     RecordSet& params = records();
     if (!params.isActive() || params.isEmpty())
         return;
-    if (!Dialogs::Question(QStringLiteral("Excluir parametro?"), this))
+    if (!Dialogs::Question(QStringLiteral("Excluir parametro?"), this, QString(), true))
         return;
     const QModelIndex index = grid_->currentIndex();
     if (index.isValid())

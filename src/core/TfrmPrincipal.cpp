@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -100,6 +101,35 @@ const MenuEntry kMenu[] = {
     {"Folha Escritural", "Processar Retorno"},
 };
 
+// The caption with an Alt mnemonic on a letter not yet taken in its menu:
+// the first free initial of a word of three letters or more ("de", "em"
+// come last), else of any word, else the first free letter.
+QString withMnemonic(const QString& caption, QSet<QChar>& taken)
+{
+    auto free = [&](qsizetype i) {
+        const QChar c = caption[i];
+        return c.unicode() < 128 && c.isLetterOrNumber() && !taken.contains(c.toUpper());
+    };
+    auto wordLength = [&](qsizetype i) {
+        qsizetype end = i;
+        while (end < caption.size() && caption[end].isLetterOrNumber())
+            ++end;
+        return end - i;
+    };
+    qsizetype chosen = -1;
+    for (int minimum : {3, 1})
+        for (qsizetype i = 0; i < caption.size() && chosen < 0; ++i)
+            if ((i == 0 || caption[i - 1] == u' ') && wordLength(i) >= minimum && free(i))
+                chosen = i;
+    for (qsizetype i = 0; i < caption.size() && chosen < 0; ++i)
+        if (free(i))
+            chosen = i;
+    if (chosen < 0)
+        return caption;
+    taken.insert(caption[chosen].toUpper());
+    return caption.left(chosen) + u'&' + caption.mid(chosen);
+}
+
 }  // namespace
 
 TfrmPrincipal::TfrmPrincipal(TdmPrinc& dm, const AppConfig&, const QString& executablePath, QWidget* parent)
@@ -129,7 +159,7 @@ TfrmPrincipal::~TfrmPrincipal() = default;
 
 QAction* TfrmPrincipal::addCommand(QMenu* menu, const QString& caption)
 {
-    QAction* action = menu->addAction(caption);
+    QAction* action = menu->addAction(withMnemonic(caption, mnemonics_[menu]));
     action->setEnabled(false);
     commands_.insert(caption, action);
     return action;
@@ -144,10 +174,10 @@ void TfrmPrincipal::buildMenus()
         if (!menu) {
             const qsizetype slash = path.indexOf(u'/');
             if (slash < 0) {
-                menu = menuBar()->addMenu(path);
+                menu = menuBar()->addMenu(withMnemonic(path, mnemonics_[nullptr]));
             } else {
                 QMenu* parentMenu = menus.value(path.left(slash));
-                menu = parentMenu->addMenu(path.mid(slash + 1));
+                menu = parentMenu->addMenu(withMnemonic(path.mid(slash + 1), mnemonics_[parentMenu]));
             }
             menus.insert(path, menu);
         }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 
@@ -73,6 +74,7 @@ private:
     TdmPrinc& dm_;
     QMdiArea* mdi_;
     QHash<QString, QAction*> commands_;
+    QHash<QMenu*, QSet<QChar>> mnemonics_;  // letters taken per menu (nullptr: the menu bar)
     QHash<QString, WindowFactory> factories_;
     QHash<QString, QPointer<QMdiSubWindow>> open_;
     QMenu* folhaEscritural_ = nullptr;

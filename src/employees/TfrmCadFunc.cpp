@@ -1,5 +1,6 @@
 #include "employees/TfrmCadFunc.h"
 
+#include "core/DataGrid.h"
 #include "core/Dialogs.h"
 #include "core/TdmPrinc.h"
 #include "employees/EmployeeChecks.h"
@@ -301,6 +302,7 @@ void TfrmCadFunc::buildHeader(QWidget* parent, QVBoxLayout* layout)
     name->setObjectName(QStringLiteral("edtNOME_FU"));
     name->setMaxLength(40);
     binder_.bind(QStringLiteral("NOME_FU"), name, Kind::Text);
+    name->installEventFilter(this);
     top->addWidget(name, 1);
     layout->addLayout(top);
 }
@@ -433,7 +435,9 @@ QWidget* TfrmCadFunc::buildFixedEntriesTab()
                             {QStringLiteral("COMPETENCIA_FL"), QStringLiteral("Ordem"), true}});
     fixedProxy_ = new LookupColumnProxy(0, 1, this);
     fixedProxy_->setSourceModel(&fixedModel_);
-    fixedGrid_ = new QTableView(page);
+    auto* fixedGrid = new core::DataGrid(page);
+    fixedGrid->setNumericColumns({2, 3});
+    fixedGrid_ = fixedGrid;
     fixedGrid_->setObjectName(QStringLiteral("grdBeneficios"));
     fixedGrid_->setModel(fixedProxy_);
     fixedGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -869,6 +873,21 @@ void TfrmCadFunc::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+bool TfrmCadFunc::focusFirstFieldOfTab()
+{
+    // Enter from the name goes into the open tab, not onto its tab bar.
+    QWidget* page = tabs_->currentWidget();
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(page) && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (w == this)
+            break;
+    }
+    return false;
+}
+
 bool TfrmCadFunc::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == code_ && event->type() == QEvent::KeyPress) {
@@ -877,6 +896,11 @@ bool TfrmCadFunc::eventFilter(QObject* watched, QEvent* event)
             loadCode();
             return true;
         }
+    }
+    if (watched == field(QStringLiteral("NOME_FU")) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && focusFirstFieldOfTab())
+            return true;
     }
     return core::TfrmBase::eventFilter(watched, event);
 }

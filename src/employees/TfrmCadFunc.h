@@ -75,6 +75,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusFirstFieldOfTab();
 
 private:
     enum class Mode { Browse, Edit, Insert };

@@ -389,6 +389,23 @@ void TdmLancFolha::DeleteLine(int row)
         --editing_;
 }
 
+bool TdmLancFolha::isBlankNewLine(int row) const
+{
+    if (row < 0 || row >= int(lines_.size()))
+        return false;
+    const EntryLine& line = lines_[size_t(row)];
+    return !line.isStored() && line.type == 0 && !line.typeChanged && line.quantity == 0 && line.credit.isZero()
+           && line.debit.isZero() && line.text.trimmed().isEmpty();
+}
+
+bool TdmLancFolha::DropBlankLine(int row)
+{
+    if (!isBlankNewLine(row))
+        return false;
+    DeleteLine(row);
+    return true;
+}
+
 EntryTotals TdmLancFolha::totals() const
 {
     EntryTotals sum;
@@ -544,6 +561,8 @@ int TdmLancFolha::Save()
 {
     if (order_.isEmpty())
         throw payroll::RuleError(kNoOrder, QStringLiteral("ORDEM"));
+    // The empty line Enter started after the last one is not a line.
+    DropBlankLine(editing_);
     PostLine();
     core::RecordSet& header = sheets_.header();
     header.first();

@@ -67,6 +67,10 @@ public:
     // Runs the line checks on the line being edited and marks it valid.
     void PostLine();
     void DeleteLine(int row);
+    // A line added on screen and left without type, amounts or text.
+    bool isBlankNewLine(int row) const;
+    // Drops the line when it is such a blank new line; true when dropped.
+    bool DropBlankLine(int row);
     EntryTotals totals() const;
 
     // Calculations.

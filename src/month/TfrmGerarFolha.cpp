@@ -42,7 +42,7 @@ TfrmGerarFolha::TfrmGerarFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoe
 
     competencia_ = new QLineEdit(this);
     competencia_->setObjectName(QStringLiteral("edtCompetencia"));
-    competencia_->setInputMask(QStringLiteral("99/9999"));
+    competencia_->setInputMask(QStringLiteral("99/9999;_"));
     ordem_ = new QComboBox(this);
     ordem_->setObjectName(QStringLiteral("cbOrdem"));
     ordem_->addItem(QString(), QString());
@@ -58,7 +58,7 @@ TfrmGerarFolha::TfrmGerarFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoe
     periodoFim_ = new QLineEdit(this);
     periodoFim_->setObjectName(QStringLiteral("edtPeriodoFim"));
     for (QLineEdit* date : {periodoIni_, periodoFim_})
-        date->setInputMask(QStringLiteral("99/99/9999"));
+        date->setInputMask(QStringLiteral("99/99/9999;_"));
     top->addWidget(new QLabel(QStringLiteral("Competencia"), this), 0, 0);
     top->addWidget(competencia_, 0, 1);
     top->addWidget(ordem_, 0, 2);

@@ -1,6 +1,7 @@
 #include "month/TfrmLancFolha.h"
 
 #include "core/Widgets.h"
+#include "core/DataGrid.h"
 #include "core/BrFormat.h"
 #include "core/CalcError.h"
 #include "core/Dialogs.h"
@@ -68,7 +69,7 @@ TfrmLancFolha::TfrmLancFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoes,
 
     competencia_ = new QLineEdit(this);
     competencia_->setObjectName(QStringLiteral("edtCompetencia"));
-    competencia_->setInputMask(QStringLiteral("99/9999"));
+    competencia_->setInputMask(QStringLiteral("99/9999;_"));
     core::TfrmBase::markDateField(competencia_);
     competencia_->setText(QDate::currentDate().toString(QStringLiteral("MM/yyyy")));
     ordem_ = new QComboBox(this);
@@ -95,7 +96,7 @@ TfrmLancFolha::TfrmLancFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoes,
     periodoFim_ = new QLineEdit(this);
     periodoFim_->setObjectName(QStringLiteral("edtPeriodoFim"));
     for (QLineEdit* date : {periodoIni_, periodoFim_}) {
-        date->setInputMask(QStringLiteral("99/99/9999"));
+        date->setInputMask(QStringLiteral("99/99/9999;_"));
         core::TfrmBase::markDateField(date);
         connect(date, &QLineEdit::editingFinished, this, [this] {
             sheet_.SetPeriod(core::BrFormat::parseDate(periodoIni_->text()),
@@ -120,24 +121,23 @@ TfrmLancFolha::TfrmLancFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoes,
 
     model_ = new EntryGridModel(sheet_, this);
     model_->setRuleErrorHandler([this](const payroll::RuleError& e, int row) { showRuleError(e, row); });
-    grid_ = new QTableView(this);
+    grid_ = new core::DataGrid(this);
     grid_->setObjectName(QStringLiteral("grdLancamentos"));
     grid_->setModel(model_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                           | QAbstractItemView::AnyKeyPressed);
+    grid_->setNumericColumns({EntryGridModel::Tipo, EntryGridModel::Qtde, EntryGridModel::Credito,
+                              EntryGridModel::Debito});
     grid_->horizontalHeader()->setSectionResizeMode(EntryGridModel::DescTipo, QHeaderView::Stretch);
+    grid_->horizontalHeader()->setMinimumSectionSize(60);
+    grid_->setColumnWidth(EntryGridModel::Tipo, 50);
+    grid_->setColumnWidth(EntryGridModel::Data, 90);
+    grid_->setColumnWidth(EntryGridModel::Credito, 110);
+    grid_->setColumnWidth(EntryGridModel::Debito, 110);
+    grid_->setColumnWidth(EntryGridModel::Desc, 220);
     grid_->verticalHeader()->hide();
+    // Enter (also when it comes from an open cell editor) is handled here.
     grid_->installEventFilter(this);
     layout->addWidget(grid_, 1);
     connect(model_, &EntryGridModel::linesChanged, this, &TfrmLancFolha::updateTotals);
-    // Enter typed in a cell editor commits it and then moves like Enter on the grid.
-    connect(grid_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
-                if (hint == QAbstractItemDelegate::SubmitModelCache)
-                    QTimer::singleShot(0, this, &TfrmLancFolha::enterInGrid);
-            });
 
     auto* totals = new QHBoxLayout;
     totCred_ = readOnlyField(this, QStringLiteral("edtTotalCreditos"));
@@ -305,6 +305,7 @@ void TfrmLancFolha::updateTotals()
 
 void TfrmLancFolha::showRuleError(const payroll::RuleError& error, int row)
 {
+    ruleErrorShown_ = true;
     core::Dialogs::Error(error.text(), this);
     if (row >= 0)
         focusCell(row, std::max(0, EntryGridModel::columnOf(error.field())));
@@ -325,12 +326,27 @@ void TfrmLancFolha::inserirLancamento()
     focusCell(row, EntryGridModel::Tipo);
 }
 
+QString TfrmLancFolha::lineCaption(int row) const
+{
+    const EntryLine& line = sheet_.lines()[size_t(row)];
+    QString caption = QStringLiteral("%1").arg(line.type, 2, 10, QLatin1Char('0'));
+    if (!line.typeDescription.isEmpty())
+        caption += QStringLiteral(" - ") + line.typeDescription;
+    const core::Currency amount = line.credit.isZero() ? line.debit : line.credit;
+    if (!amount.isZero())
+        caption += QStringLiteral(", ") + moneyText(amount);
+    if (!line.text.trimmed().isEmpty())
+        caption += QStringLiteral(", ") + line.text.trimmed();
+    return caption;
+}
+
 void TfrmLancFolha::excluirLancamento()
 {
+    grid_->commitEditor();
     const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : sheet_.editingRow();
     if (row < 0 || row >= model_->rowCount())
         return;
-    if (!core::Dialogs::Confirm(QStringLiteral("Confirma exclusão do lançamento ?"), this))
+    if (!core::Dialogs::Confirm(QStringLiteral("Confirma exclusão do lançamento %1 ?").arg(lineCaption(row)), this))
         return;
     sheet_.DeleteLine(row);
     model_->refresh();
@@ -351,6 +367,7 @@ void TfrmLancFolha::runCalculation(const QString& caption)
 
 bool TfrmLancFolha::gravar()
 {
+    grid_->commitEditor();
     // A date that does not exist (31/02) must not be stored as no date.
     const QDate start = core::BrFormat::parseDate(periodoIni_->text());
     const QDate end = core::BrFormat::parseDate(periodoFim_->text());
@@ -393,8 +410,25 @@ void TfrmLancFolha::imprimir(bool dotMatrix)
         printPayslip_(request);
 }
 
+void TfrmLancFolha::escapeInGrid()
+{
+    const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : sheet_.editingRow();
+    if (!sheet_.DropBlankLine(row))
+        return;
+    model_->refresh();
+    updateTotals();
+    if (model_->rowCount() > 0)
+        focusCell(std::min(row, model_->rowCount() - 1), EntryGridModel::Tipo);
+}
+
 void TfrmLancFolha::enterInGrid()
 {
+    // The open cell editor's text goes into the line before anything moves
+    // or a new line starts; a refused value keeps the cursor on its cell.
+    ruleErrorShown_ = false;
+    grid_->commitEditor();
+    if (ruleErrorShown_)
+        return;
     const QModelIndex current = grid_->currentIndex();
     if (!current.isValid() || !sheet_.isOpen())
         return;
@@ -429,6 +463,10 @@ bool TfrmLancFolha::eventFilter(QObject* watched, QEvent* event)
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (watched == grid_ && enter) {
             enterInGrid();
+            return true;
+        }
+        if (watched == grid_ && key->key() == Qt::Key_Escape && !grid_->isEditing()) {
+            escapeInGrid();
             return true;
         }
         if (watched == funcionario_ && key->key() == Qt::Key_F1) {

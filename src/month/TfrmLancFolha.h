@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DataGrid.h"
 #include "core/TfrmBase.h"
 #include "month/PayslipRequest.h"
 #include "month/TdmLancFolha.h"
@@ -34,7 +35,7 @@ public:
 
     TdmLancFolha& sheet() { return sheet_; }
     EntryGridModel* model() const { return model_; }
-    QTableView* grid() const { return grid_; }
+    core::DataGrid* grid() const { return grid_; }
     QLineEdit* funcionario() const { return funcionario_; }
     QLineEdit* nome() const { return nome_; }
     QLabel* salario() const { return salario_; }
@@ -61,6 +62,8 @@ public:
     void pesquisarFuncionario();
     // Enter in the grid.
     void enterInGrid();
+    // Esc in the grid: a new line left blank goes.
+    void escapeInGrid();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,12 +75,14 @@ private:
     void showRuleError(const payroll::RuleError& error, int row);
     void focusCell(int row, int column);
     bool handle(const std::function<void()>& work);
+    QString lineCaption(int row) const;  // "01 - SALARIO, 1.500,00" for questions
+    bool ruleErrorShown_ = false;
 
     TdmLancFolha sheet_;
     core::TdmPrinc& dm_;
     PayslipPrinter printPayslip_;
     EntryGridModel* model_;
-    QTableView* grid_;
+    core::DataGrid* grid_;
     QLineEdit* funcionario_;
     QPushButton* pesquisa_;
     QLineEdit* nome_;

@@ -1,5 +1,6 @@
 #include "payroll/TfrmTipoLanc.h"
 
+#include "core/DataGrid.h"
 #include "core/Dialogs.h"
 #include "core/TdmPrinc.h"
 #include "payroll/CodeComboDelegate.h"
@@ -37,7 +38,9 @@ TfrmTipoLanc::TfrmTipoLanc(core::TdmPrinc& dm, QWidget* parent) : core::TfrmBase
                                {kSide, QStringLiteral("Déb. / Créd."), true}},
                               this);
     model_->setPostCheck([this] { return postRow(); });
-    grid_ = new QTableView(this);
+    auto* grid = new core::DataGrid(this);
+    grid->setNumericColumns({0});
+    grid_ = grid;
     grid_->setObjectName(QStringLiteral("grdTipos"));
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -64,7 +64,7 @@ void TfrmImpRecibo::buildUi()
     competenciaInicial_ = new QLineEdit(month, this);
     competenciaFinal_ = new QLineEdit(month, this);
     for (QLineEdit* field : {competenciaInicial_, competenciaFinal_}) {
-        field->setInputMask(QStringLiteral("99/9999"));
+        field->setInputMask(QStringLiteral("99/9999;_"));
         core::TfrmBase::markDateField(field);
     }
     connect(competenciaInicial_, &QLineEdit::editingFinished, this,
@@ -223,6 +223,11 @@ void TfrmImpRecibo::presetSheet(const QString& competence, int employee, const Q
     competenciaFinal_->setText(competence);
     apenasFuncionarios_->setChecked(true);
     funcionarios_->setText(QString::number(employee));
+    // Whatever the operator left in the other filters does not apply to
+    // this one sheet.
+    apenasDepartamentos_->setChecked(true);
+    departamentos_->clear();
+    apenasAtivos_->setChecked(false);
     const int index = ordem_->findData(order);
     if (index >= 0)
         ordem_->setCurrentIndex(index);

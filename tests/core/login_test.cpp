@@ -6,7 +6,11 @@
 #include "core/TfrmLogin.h"
 #include "fixtures/TestDatabase.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -135,7 +139,7 @@ TEST_F(LoginTest, StoredPasswordIsASaltedHash)
 {
     const core::RecordSet row = access->findUser("JOSE");
     const QString stored = row.value("SENHA_US").toString();
-    EXPECT_TRUE(stored.startsWith("pbkdf2-sha256$"));
+    EXPECT_TRUE(stored.startsWith("pbkdf2-sha256-full$"));
     EXPECT_FALSE(stored.contains(core::FormataSenha("JOSE", "segredo")));
 }
 
@@ -189,15 +193,72 @@ TEST_F(LoginTest, UserRegisterDialogs)
     EXPECT_FALSE(access->checkLogin("ANA", "nova", QDate::currentDate()));
 }
 
-TEST_F(LoginTest, UserRegisterDeletesAfterTheQuestion)
+TEST_F(LoginTest, UserRegisterDeletesAfterTheQuestionButNeverTheLastUser)
 {
+    {
+        // The only user: refused before any question.
+        core::TfrmCadUsuario screen(config);
+        screen.grid()->selectRow(0);
+        screen.deleteUser();
+        ASSERT_EQ(dialogs.entries.size(), 1u);
+        EXPECT_EQ(dialogs.entries[0].kind, "warning");
+        EXPECT_FALSE(access->findUser("JOSE").isEmpty());
+        EXPECT_FALSE(screen.access().deleteUser("JOSE"));
+        EXPECT_FALSE(access->findUser("JOSE").isEmpty());
+    }
+    access->addUser("ANA", "outra");
     core::TfrmCadUsuario screen(config);
-    ASSERT_EQ(screen.access().users().rowCount(), 1);
+    ASSERT_EQ(screen.access().users().rowCount(), 2);
     screen.grid()->selectRow(0);
+    const QString user = screen.selectedUser();
+    dialogs.clear();
     dialogs.answers = {false, true};
     screen.deleteUser();
-    EXPECT_EQ(dialogs.last(), "Tem certeza que deseja excluir o usuario \"JOSE ?");
-    EXPECT_FALSE(access->findUser("JOSE").isEmpty());
+    EXPECT_EQ(dialogs.last(), "Tem certeza que deseja excluir o usuario \"" + user + " ?");
+    EXPECT_TRUE(dialogs.entries.back().defaultNo);
+    EXPECT_FALSE(access->findUser(user).isEmpty());
     screen.deleteUser();
-    EXPECT_TRUE(access->findUser("JOSE").isEmpty());
+    EXPECT_TRUE(access->findUser(user).isEmpty());
+}
+
+TEST_F(LoginTest, TheIniIsReadAgainAtEachPress)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("Talvik_Folha.INI");
+    auto writeIni = [&](const QString& access) {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(("[BDADOS]\r\nDBACESSO=" + access + "\r\n").toUtf8());
+    };
+    writeIni(dir.filePath("NAO_EXISTE.FDB"));
+    core::TDmAcesso fromFile(core::AppConfig::fromFiles(ini, QString()));
+    fromFile.setConfigSource([&] { return core::AppConfig::fromFiles(ini, QString()); });
+    core::TfrmLogin window(fromFile, [](const QString&) -> std::optional<bool> { return true; }, "");
+    login(window, "JOSE", "segredo");
+    EXPECT_FALSE(window.loggedIn());
+    EXPECT_EQ(dialogs.entries.size(), 1u);  // the server's message about the missing file
+
+    writeIni(db.path());  // corrected while the login window stays open
+    dialogs.clear();
+    login(window, "JOSE", "segredo");
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+    EXPECT_TRUE(window.loggedIn());
+}
+
+TEST_F(LoginTest, MessageBoxesOfTheLoginKeepTheirColours)
+{
+    core::TfrmLogin window(*access, {}, "");
+    window.show();
+    QLabel* own = window.findChild<QLabel*>("lblVersao");
+    ASSERT_NE(own, nullptr);
+    own->ensurePolished();
+    EXPECT_EQ(own->palette().color(QPalette::WindowText), QColor(Qt::white));
+
+    QMessageBox box(QMessageBox::Critical, "Erro", "Usuário ou Senha inválidos", QMessageBox::Ok, &window);
+    box.show();
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        label->ensurePolished();
+        if (!label->text().isEmpty())
+            EXPECT_NE(label->palette().color(QPalette::WindowText), QColor(Qt::white)) << label->text().toStdString();
+    }
 }

@@ -54,3 +54,21 @@ TEST(SupportCode, FirstAndLastFiveOfTheDigest)
     EXPECT_EQ(code, "f657b11566");
     EXPECT_NE(code, core::SupportCodeOfDay("abcdefgh", QDate(2024, 3, 6)));
 }
+
+TEST(StoredPassword, TheWholePasswordCountsAndOlderHashesStillVerify)
+{
+    // FormataSenha itself only sees the first ten characters.
+    EXPECT_EQ(core::FormataSenha("JOSE", "abcdefghij-um"), core::FormataSenha("JOSE", "abcdefghij-dois"));
+    const QString stored = core::StorePassword("JOSE", "abcdefghij-um", 1000);
+    EXPECT_TRUE(stored.startsWith("pbkdf2-sha256-full$1000$"));
+    EXPECT_TRUE(core::CheckPassword("JOSE", "abcdefghij-um", stored));
+    EXPECT_FALSE(core::CheckPassword("JOSE", "abcdefghij-dois", stored));
+    EXPECT_FALSE(core::CheckPassword("JOSE", "abcdefghij", stored));
+    EXPECT_FALSE(core::CheckPassword("MARIA", "abcdefghij-um", stored));
+
+    // A hash stored before (FormataSenha text only) still logs in.
+    const QString older = core::HashStoredPassword(core::FormataSenha("JOSE", "segredo"), 1000);
+    EXPECT_TRUE(core::CheckPassword("JOSE", "segredo", older));
+    EXPECT_FALSE(core::CheckPassword("JOSE", "errada", older));
+    EXPECT_FALSE(core::CheckPassword("JOSE", "segredo", "pbkdf2-sha256-full$x$00$00"));
+}

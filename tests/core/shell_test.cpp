@@ -167,7 +167,12 @@ TEST_F(ShellTest, SearchBindsTheTypedText)
     request.searchColumn = "NOME_EM";
     EXPECT_EQ(core::Search(dm.connection(), request, "MERCADO D'O", 0).rowCount(), 1);
     EXPECT_EQ(core::Search(dm.connection(), request, "' or 1=1 --", 0).rowCount(), 0);
-    EXPECT_EQ(core::Search(dm.connection(), request, "%", 0).rowCount(), 0);  // a literal percent sign
+    // The operator's wildcards work; a backslash is an ordinary character.
+    EXPECT_EQ(core::Search(dm.connection(), request, "%", 0).rowCount(), 2);
+    EXPECT_EQ(core::Search(dm.connection(), request, "%OESTE", 0).rowCount(), 1);
+    EXPECT_EQ(core::Search(dm.connection(), request, "MERCADO D_OE", 0).rowCount(), 1);
+    EXPECT_EQ(core::Search(dm.connection(), request, "\\", 0).rowCount(), 0);
+    EXPECT_EQ(core::Search(dm.connection(), request, "PADARIA\\", 0).rowCount(), 0);
     EXPECT_EQ(core::Search(dm.connection(), request, "", 0).rowCount(), 2);
     EXPECT_EQ(core::Search(dm.connection(), request, "padaria", 0).rowCount(), 0);  // letter case matters
 
@@ -202,7 +207,7 @@ TEST_F(ShellTest, ParameterScreen)
 {
     core::TfrmParametros screen(dm);
     screen.show();
-    screen.addParameter("FOLHA", "INSS");
+    screen.addParameter("FOLHA", "INSS_EXTRA");  // not among the delivered ones
     core::RecordSet& params = screen.records();
     params.setValue("VALOR_PA", "8");
     params.post();
@@ -210,7 +215,7 @@ TEST_F(ShellTest, ParameterScreen)
     dialogs.answers = {true};
     screen.chooseGroup("RESUMO");
     EXPECT_EQ(dialogs.last(), "Gravar as modificações ?");
-    EXPECT_EQ(dm.ReadParam("FOLHA", "INSS"), "8");
+    EXPECT_EQ(dm.ReadParam("FOLHA", "INSS_EXTRA"), "8");
     EXPECT_EQ(screen.grupo()->currentText(), "RESUMO");
 
     screen.chooseGroup("FOLHA");
@@ -218,7 +223,7 @@ TEST_F(ShellTest, ParameterScreen)
     screen.records().setValue("VALOR_PA", "9");
     dialogs.answers = {false};
     screen.chooseGroup("RESUMO");
-    EXPECT_EQ(dm.ReadParam("FOLHA", "INSS"), "8");  // "no" goes on without saving
+    EXPECT_EQ(dm.ReadParam("FOLHA", "INSS_EXTRA"), "8");  // "no" goes on without saving
 
     screen.chooseGroup("FUNCOES");
     screen.addParameter("FUNCOES", "01");

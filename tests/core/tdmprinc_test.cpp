@@ -59,13 +59,12 @@ TEST_F(TdmPrincTest, ConnectDatabaseReadsCompanyOrdersAndSortFlag)
 TEST_F(TdmPrincTest, ParametersReadWriteAndGroup)
 {
     EXPECT_EQ(dm.ReadParam("NAO", "EXISTE"), "");
-    dm.connection().execute("delete from PARAM where GRUPO_PA = 'FOLHA'");  // the delivered rows aside
-    dm.WriteParam("FOLHA", "INSS", "8");
-    dm.WriteParam("FOLHA", "ADIANTAMENTO", "40");
-    dm.WriteParam("FOLHA", "INSS", "9,5");
-    EXPECT_EQ(dm.ReadParam("FOLHA", "INSS"), "9,5");
-    EXPECT_EQ(dm.ReadParam("folha", "INSS"), "");  // compared exactly as stored
-    EXPECT_EQ(dm.ReadParamGroup("FOLHA"), (QStringList{"ADIANTAMENTO=40", "INSS=9,5"}));
+    dm.WriteParam("TESTE", "INSS", "8");
+    dm.WriteParam("TESTE", "ADIANTAMENTO", "40");
+    dm.WriteParam("TESTE", "INSS", "9,5");
+    EXPECT_EQ(dm.ReadParam("TESTE", "INSS"), "9,5");
+    EXPECT_EQ(dm.ReadParam("teste", "INSS"), "");  // compared exactly as stored
+    EXPECT_EQ(dm.ReadParamGroup("TESTE"), (QStringList{"ADIANTAMENTO=40", "INSS=9,5"}));
 }
 
 TEST_F(TdmPrincTest, ServerNowNeedsACompanyRow)
@@ -91,16 +90,16 @@ TEST_F(TdmPrincTest, ApplySharedWritesAuditAndChangesTogether)
     core::RecordSet& params = dm.openShared(SharedSet::Params, {{"GRUPO", "FOLHA"}});
     params.append();
     params.setValue("GRUPO_PA", "FOLHA");
-    params.setValue("PARAM_PA", "INSS");
+    params.setValue("PARAM_PA", "INSS_TESTE");
     params.setValue("VALOR_PA", "8");
     dm.applyShared(SharedSet::Params, "PARAM");
-    EXPECT_EQ(dm.ReadParam("FOLHA", "INSS"), "8");
+    EXPECT_EQ(dm.ReadParam("FOLHA", "INSS_TESTE"), "8");
     EXPECT_EQ(dm.connection().query("select count(*) from LOG").scalar(0).toInt(), 1);
 
     // A failing apply leaves neither the audit rows nor the changes.
     params.append();
     params.setValue("GRUPO_PA", "FOLHA");
-    params.setValue("PARAM_PA", "INSS");
+    params.setValue("PARAM_PA", "INSS_TESTE");
     EXPECT_THROW(dm.applyShared(SharedSet::Params, "PARAM"), fb::Error);
     EXPECT_EQ(dm.connection().query("select count(*) from LOG").scalar(0).toInt(), 1);
     EXPECT_EQ(params.changeCount(), 1);

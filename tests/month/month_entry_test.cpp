@@ -243,7 +243,7 @@ TEST_F(EntryScreenTest, DeletedMiddleLineLeavesAGapAndTheLastNumberIsReused)
         type(*screen, row, EntryGridModel::Debito, amount);
     };
     deleteRow(1);
-    EXPECT_EQ(dialogs.last(), "Confirma exclusão do lançamento ?");
+    EXPECT_EQ(dialogs.last(), "Confirma exclusão do lançamento 05 - DESCONTO VALE TRANSPORTE, 20,00 ?");
     EXPECT_EQ(screen->totalDebitos()->text(), "30,00");
     addInss("99,50");
     ASSERT_TRUE(screen->gravar()) << dialogs.texts().join("|").toStdString();
