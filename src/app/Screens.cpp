@@ -16,6 +16,7 @@
 #include "core/TfrmParametros.h"
 #include "core/TfrmPrincipal.h"
 #include "employees/TfrmCadFunc.h"
+#include "maintenance/TfrmBackup.h"
 #include "month/TfrmGerarFolha.h"
 #include "month/TfrmLancFolha.h"
 #include "overtime/TfrmCadHoraExtra.h"
@@ -96,6 +97,10 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
         return new bankfiles::TfrmGeracaoArquivos(dm, QCoreApplication::applicationDirPath());
     });
     window.registerWindow(QStringLiteral("Cancelar Remessa"), [&dm] { return new bankfiles::TfrmCancelarRemessa(dm); });
+    // Sistema: backup of the main database and validation of the copies.
+    window.registerWindow(QStringLiteral("Cópia de Segurança (Backup)"), [config] {
+        return new maintenance::TfrmBackup(config, core::AppConfig::iniPathFor(QCoreApplication::applicationFilePath()));
+    });
 }
 
 }  // namespace app
