@@ -17,6 +17,7 @@
 #include "core/TfrmPrincipal.h"
 #include "employees/TfrmCadFunc.h"
 #include "maintenance/TfrmBackup.h"
+#include "maintenance/TfrmValidaBkp.h"
 #include "month/TfrmGerarFolha.h"
 #include "month/TfrmLancFolha.h"
 #include "overtime/TfrmCadHoraExtra.h"
@@ -101,6 +102,8 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     window.registerWindow(QStringLiteral("Cópia de Segurança (Backup)"), [config] {
         return new maintenance::TfrmBackup(config, core::AppConfig::iniPathFor(QCoreApplication::applicationFilePath()));
     });
+    window.registerWindow(QStringLiteral("Validação da Cópia de Segurança (Backup)"),
+                          [&dm] { return new maintenance::TfrmValidaBkp(dm); });
 }
 
 }  // namespace app
