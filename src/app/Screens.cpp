@@ -16,6 +16,7 @@
 #include "core/TfrmParametros.h"
 #include "core/TfrmPrincipal.h"
 #include "employees/TfrmCadFunc.h"
+#include "listings/TfrmRelPeriodo.h"
 #include "maintenance/TfrmBackup.h"
 #include "maintenance/TfrmValidaBkp.h"
 #include "month/TfrmGerarFolha.h"
@@ -104,6 +105,7 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     });
     window.registerWindow(QStringLiteral("Validação da Cópia de Segurança (Backup)"),
                           [&dm] { return new maintenance::TfrmValidaBkp(dm); });
+    window.registerWindow(QStringLiteral("Listagem por Periodo"), [&dm] { return new listings::TfrmRelPeriodo(dm); });
 }
 
 }  // namespace app
