@@ -16,6 +16,9 @@
 #include "core/TfrmParametros.h"
 #include "core/TfrmPrincipal.h"
 #include "employees/TfrmCadFunc.h"
+#include "listings/TfrmRelPeriodo.h"
+#include "maintenance/TfrmBackup.h"
+#include "maintenance/TfrmValidaBkp.h"
 #include "month/TfrmGerarFolha.h"
 #include "month/TfrmLancFolha.h"
 #include "overtime/TfrmCadHoraExtra.h"
@@ -103,6 +106,13 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
         return new bankfiles::TfrmGeracaoArquivos(dm, QCoreApplication::applicationDirPath());
     });
     window.registerWindow(QStringLiteral("Cancelar Remessa"), [&dm] { return new bankfiles::TfrmCancelarRemessa(dm); });
+    // Sistema: backup of the main database and validation of the copies.
+    window.registerWindow(QStringLiteral("Cópia de Segurança (Backup)"), [config] {
+        return new maintenance::TfrmBackup(config, core::AppConfig::iniPathFor(QCoreApplication::applicationFilePath()));
+    });
+    window.registerWindow(QStringLiteral("Validação da Cópia de Segurança (Backup)"),
+                          [&dm] { return new maintenance::TfrmValidaBkp(dm); });
+    window.registerWindow(QStringLiteral("Listagem por Periodo"), [&dm] { return new listings::TfrmRelPeriodo(dm); });
 }
 
 }  // namespace app

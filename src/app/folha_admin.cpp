@@ -10,12 +10,14 @@
 #include "core/TdmPrinc.h"
 #include "month/DemoMonths.h"
 #include "core/Password.h"
+#include "maintenance/BackupJob.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/SqlScript.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -23,6 +25,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -38,6 +41,8 @@ int usage()
            "  folha-admin add-user NOME [--access ENDERECO]   (senha lida da entrada padrão)\n"
            "  folha-admin load-demo PRINCIPAL.fdb\n"
            "  folha-admin upgrade-database PRINCIPAL   (arquivo ou servidor/porta:arquivo)\n"
+           "  folha-admin backup PRINCIPAL PASTA   (grava PASTA/FOLHA_ddmmaa_hhmm.fbk)\n"
+           "  folha-admin restore BACKUP.fbk PRINCIPAL   (cria o banco; nunca substitui um existente)\n"
         << app::monthCommandsUsage();
     err.flush();
     return 2;
@@ -123,20 +128,26 @@ int loadDemo(const QString& mainPath)
     return 0;
 }
 
+// Settings of a database given on the command line: a path through the
+// embedded engine, host/port:path through that server with the
+// administrator of the INI's CHAVE (or TALVIK_CHAVE_n).
+fb::ConnectionSettings settingsFor(const QString& address)
+{
+    if (address.contains(u':') && !QFileInfo::exists(address)) {
+        const core::AppConfig config =
+            core::AppConfig::forExecutable(QCoreApplication::applicationDirPath() + QStringLiteral("/Talvik_Folha"));
+        fb::ConnectionSettings settings = config.mainSettings();
+        settings.address = address;
+        return settings;
+    }
+    return embedded(address);
+}
+
 // An address with a host goes through that server with the administrator
 // of the INI's CHAVE (or TALVIK_CHAVE_n); a path through the embedded engine.
 int upgradeDatabase(const QString& address)
 {
-    fb::ConnectionSettings settings;
-    if (address.contains(u':') && !QFileInfo::exists(address)) {
-        const core::AppConfig config =
-            core::AppConfig::forExecutable(QCoreApplication::applicationDirPath() + QStringLiteral("/Talvik_Folha"));
-        settings = config.mainSettings();
-        settings.address = address;
-    } else {
-        settings = embedded(address);
-    }
-    fb::Connection connection(settings);
+    fb::Connection connection(settingsFor(address));
     const core::DatabaseUpgrader upgrader;
     const int before = core::DatabaseUpgrader::StoredVersion(connection);
     const QList<int> applied = upgrader.upgrade(connection, [](const core::DatabaseUpgrader::Script& script) {
@@ -148,6 +159,41 @@ int upgradeDatabase(const QString& address)
     else
         out << "Banco atualizado da versão " << before << " para a versão " << applied.back() << ".\n";
     return 0;
+}
+
+int runBackupJob(maintenance::BackupJob::Kind kind, const fb::ConnectionSettings& settings, const QString& file)
+{
+    maintenance::BackupJob job;
+    QObject::connect(&job, &maintenance::BackupJob::output, [](const QString& text) {
+        out << text << "\n";
+        out.flush();
+    });
+    job.start(kind, settings, file);
+    const bool ok = job.waitForFinished() == maintenance::BackupJob::Outcome::Succeeded;
+    // The embedded engine may still have a housekeeping thread on the
+    // database just restored while its library is unloaded at exit (or by an
+    // engine shutdown), which crashes the process after its work is complete.
+    // The service has closed every file by now, so leave at once with the
+    // real result.
+    out.flush();
+    err.flush();
+    std::fflush(nullptr);
+    std::_Exit(ok ? 0 : 1);
+}
+
+int backupDatabase(const QString& address, const QString& folder)
+{
+    if (!QFileInfo(folder).isDir())
+        throw std::invalid_argument("A pasta de destino não existe: " + folder.toStdString());
+    return runBackupJob(maintenance::BackupJob::Kind::Backup, settingsFor(address),
+                        maintenance::BackupFileName(folder, QDateTime::currentDateTime()));
+}
+
+int restoreDatabase(const QString& backupFile, const QString& address)
+{
+    if (!QFileInfo(backupFile).isFile())
+        throw std::invalid_argument("O arquivo de backup não existe: " + backupFile.toStdString());
+    return runBackupJob(maintenance::BackupJob::Kind::Restore, settingsFor(address), backupFile);
 }
 
 }  // namespace
@@ -176,6 +222,10 @@ int main(int argc, char* argv[])
             return loadDemo(args[1]);
         if (args.size() == 2 && args[0] == QLatin1String("upgrade-database"))
             return upgradeDatabase(args[1]);
+        if (args.size() == 3 && args[0] == QLatin1String("backup"))
+            return backupDatabase(args[1], args[2]);
+        if (args.size() == 3 && args[0] == QLatin1String("restore"))
+            return restoreDatabase(args[1], args[2]);
         return usage();
     } catch (const fb::Error& e) {
         err << "Erro do banco de dados: " << e.message() << "\n";
