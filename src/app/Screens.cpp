@@ -15,6 +15,7 @@
 #include "core/TfrmCadUsuario.h"
 #include "core/TfrmParametros.h"
 #include "core/TfrmPrincipal.h"
+#include "listings/TfrmResumoFolha.h"
 #include "employees/TfrmCadFunc.h"
 #include "month/TfrmGerarFolha.h"
 #include "month/TfrmLancFolha.h"
@@ -96,6 +97,8 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
         return new bankfiles::TfrmGeracaoArquivos(dm, QCoreApplication::applicationDirPath());
     });
     window.registerWindow(QStringLiteral("Cancelar Remessa"), [&dm] { return new bankfiles::TfrmCancelarRemessa(dm); });
+    // Folha > Relatórios: summary, listings and hiring documents.
+    window.registerWindow(QStringLiteral("Resumo"), [&dm] { return new listings::TfrmResumoFolha(dm); });
 }
 
 }  // namespace app
