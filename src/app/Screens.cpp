@@ -15,6 +15,7 @@
 #include "core/TfrmCadUsuario.h"
 #include "core/TfrmParametros.h"
 #include "core/TfrmPrincipal.h"
+#include "listings/TfrmContratoExperiencia.h"
 #include "listings/TfrmResumoFolha.h"
 #include "employees/TfrmCadFunc.h"
 #include "month/TfrmGerarFolha.h"
@@ -99,6 +100,8 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     window.registerWindow(QStringLiteral("Cancelar Remessa"), [&dm] { return new bankfiles::TfrmCancelarRemessa(dm); });
     // Folha > Relatórios: summary, listings and hiring documents.
     window.registerWindow(QStringLiteral("Resumo"), [&dm] { return new listings::TfrmResumoFolha(dm); });
+    window.registerWindow(QStringLiteral("Contrato de Experiência / Aviso Prévio"),
+                          [&dm] { return new listings::TfrmContratoExperiencia(dm); });
 }
 
 }  // namespace app
