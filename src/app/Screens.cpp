@@ -16,6 +16,7 @@
 #include "core/TfrmParametros.h"
 #include "core/TfrmPrincipal.h"
 #include "listings/TfrmContratoExperiencia.h"
+#include "listings/TfrmRelFuncionarios.h"
 #include "listings/TfrmResumoFolha.h"
 #include "employees/TfrmCadFunc.h"
 #include "month/TfrmGerarFolha.h"
@@ -102,6 +103,7 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     window.registerWindow(QStringLiteral("Resumo"), [&dm] { return new listings::TfrmResumoFolha(dm); });
     window.registerWindow(QStringLiteral("Contrato de Experiência / Aviso Prévio"),
                           [&dm] { return new listings::TfrmContratoExperiencia(dm); });
+    window.registerWindow(QStringLiteral("Listagem dos Funcionários"), [&dm] { return new listings::TfrmRelFuncionarios(dm); });
 }
 
 }  // namespace app
