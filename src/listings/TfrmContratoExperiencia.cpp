@@ -1,6 +1,7 @@
 #include "listings/TfrmContratoExperiencia.h"
 
 #include "core/Dialogs.h"
+#include "core/RecordSetModel.h"
 #include "core/TImpressaoArquivos.h"
 #include "core/TdmPrinc.h"
 #include "employees/TfrmPesqFuncionario.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace listings {
@@ -88,13 +90,38 @@ void TfrmContratoExperiencia::buildUi()
     form->addWidget(l3, 2, 0);
     form->addWidget(tipoRelatorio_, 2, 1);
 
+    auto* exibir = new QPushButton(QStringLiteral("?"), this);
+    exibir->setToolTip(QStringLiteral("Exibir dados processados"));
+    exibir->setMaximumWidth(28);
+    connect(exibir, &QPushButton::clicked, this, &TfrmContratoExperiencia::exibirDados);
+    model_ = new core::RecordSetModel(this);
+    model_->setRecordSet(&record_);
+    dados_ = new QTableView(this);
+    dados_->setModel(model_);
+    dados_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dados_->hide();
+
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(exibir);
     buttons->addStretch();
     buttons->addWidget(imprimir);
     buttons->addWidget(fechar);
     auto* main = new QVBoxLayout(this);
     main->addLayout(form);
     main->addLayout(buttons);
+    main->addWidget(dados_, 1);
+}
+
+void TfrmContratoExperiencia::exibirDados()
+{
+    core::Dialogs::Information(
+        QStringLiteral("Deve ser criado um arquivo dentro da pasta do sistema (Pasta_do_Programa\\arquivos) com o nome "
+                       "\"ContratoExperiencia.txt\" ou \"AvisoPrevio.txt\" sem espaços no nome."),
+        this);
+    model_->refresh();
+    dados_->show();
+    if (height() < 240)
+        resize(width(), 240);
 }
 
 void TfrmContratoExperiencia::codeChanged()
@@ -136,6 +163,7 @@ void TfrmContratoExperiencia::imprimir(bool dotMatrix)
         }
         record_.load(*record);
         record_.first();
+        model_->refresh();
         if (dotMatrix) {
             printer_.setPageLength(66);
             printer_.setLinesPerInch(6);

@@ -11,9 +11,13 @@
 #include <memory>
 
 class QComboBox;
+class QTableView;
 class QLabel;
 class QLineEdit;
 
+namespace core {
+class RecordSetModel;
+}
 namespace reports {
 class ReportUi;
 }
@@ -44,6 +48,9 @@ public:
     QLabel* nome() const { return nome_; }
     QComboBox* tamanhoFonte() const { return tamanhoFonte_; }
     QComboBox* tipoRelatorio() const { return tipoRelatorio_; }
+    QTableView* dados() const { return dados_; }
+    // The explanation of the template files, then the grid of the last record.
+    void exibirDados();
 
 private:
     void buildUi();
@@ -62,6 +69,8 @@ private:
     QLabel* nome_ = nullptr;
     QComboBox* tamanhoFonte_ = nullptr;
     QComboBox* tipoRelatorio_ = nullptr;
+    QTableView* dados_ = nullptr;
+    core::RecordSetModel* model_ = nullptr;
 };
 
 }  // namespace listings

@@ -5,6 +5,7 @@
 #include "core/TdmPrinc.h"
 #include "core/TfrmPesquisa.h"
 #include "employees/TfrmPesqFuncionario.h"
+#include "listings/ListagemCompleta.h"
 #include "listings/ListagemResumida.h"
 #include "listings/ResumoQuery.h"
 #include "reports/TLayoutFormularios.h"
@@ -331,6 +332,8 @@ void TfrmRelFuncionarios::imprimir(bool dotMatrix)
             return;
         }
         const int layoutCode = layoutCodigo_->text().trimmed().toInt();
+        printer_.setPreview(!output_);
+        printer_.setOutput(output_);
         if (!dotMatrix) {
             employees_.load(rows);
             entries_.clear();
@@ -351,8 +354,6 @@ void TfrmRelFuncionarios::imprimir(bool dotMatrix)
             handOver(rows, layoutCode);
         } else if (resumida_->isChecked()) {
             ListagemResumida::configure(printer_);
-            printer_.setPreview(!output_);
-            printer_.setOutput(output_);
             printer_.open();
             try {
                 ListagemResumida(printer_, clock_(), naoExibirSalario_->isChecked(), resumoFuncoes_->isChecked()).print(rows);
@@ -363,9 +364,16 @@ void TfrmRelFuncionarios::imprimir(bool dotMatrix)
                 throw;
             }
         } else {
-            core::Dialogs::Information(QStringLiteral("A listagem completa no formato matricial ainda não está disponível; "
-                                                      "use a opção Laser."),
-                                       this);
+            ListagemResumida::configure(printer_);
+            printer_.open();
+            try {
+                ListagemCompleta(printer_, clock_()).print(rows);
+                printer_.close();
+            } catch (...) {
+                if (printer_.isOpen())
+                    printer_.abort();
+                throw;
+            }
         }
     } catch (const ResumoFilterError& e) {
         core::Dialogs::Warning(e.message(), this);

@@ -46,6 +46,7 @@ public:
     QLineEdit* funcionarios() const { return funcionarios_; }
     QCheckBox* status(int index) const { return status_[size_t(index)]; }
     QRadioButton* resumida() const { return resumida_; }
+    QRadioButton* completa() const { return completa_; }
     QRadioButton* agendamento() const { return agendamento_; }
     QRadioButton* porNome() const { return porNome_; }
     QLineEdit* agendaInicial() const { return agendaInicial_; }

@@ -1,6 +1,6 @@
 // The hiring documents: long dates, amounts in words, notice dates, opened
 // from the main window's menu on a fresh database.
-#include "app/Screens.h"
+#include "ListingsFixture.h"
 #include "calculation/TFuncoes.h"
 #include "core/AppConfig.h"
 #include "core/Dialogs.h"
@@ -42,53 +42,17 @@ TEST(Documentos, NoticeDaysAndLongDates)
     QLocale::setDefault(QLocale::system());
 }
 
-struct ChoosingUi : reports::ReportUi {
-    int choice = 0;
-    int previews = 0;
-    QStringList texts;
-    int chooseTemplate(const std::function<core::RecordSet()>&, bool, const std::function<void(int)>&) override
-    {
-        return std::exchange(choice, 0);
-    }
-    void showPreview(const report::RenderedReport& rendered) override
-    {
-        ++previews;
-        for (int page = 0; page < rendered.pageCount(); ++page)
-            texts << rendered.texts(page);
-    }
-    void showDesigner(report::ReportEngine&, const std::function<bool(const QByteArray&)>&,
-                      const std::function<bool()>&) override
-    {
-    }
-    SaveChoice askSaveChoice() override { return SaveChoice::Cancel; }
-    bool askDescription(QString&, const std::function<QString(const QString&)>&) override { return false; }
-    bool editSort(const report::DialogPage&, reports::SortDialogState&,
-                  const std::function<void(reports::SortDialogState&)>&) override
-    {
-        return false;
-    }
-};
-
-class DocumentScreen : public ::testing::Test {
+class DocumentScreen : public listings_test::MenuTest {
 protected:
     void SetUp() override
     {
-        config = core::AppConfig::fromIni(core::IniFile::parse("[BDADOS]\nDBPRINC=" + db.path() + "\n"));
-        dm.ConnectDatabase(config);
-        dm.CurrentUser = "MARIA";
-        dm.CurrentCompany = 1;
-        execute("insert into EMPRESA (CODIGO_EM, NOME_EM, CNPJ_EM, CIDADE_EM) values (1, 'PADARIA PAO QUENTE', "
-                "'11222333000181', 'CURITIBA')");
+        MenuTest::SetUp();
         // 1: contract of 45 days, no notice data; 2: notice date typed, no
         // start; 3: notice type "1", nothing stored; 4: both stored.
         employee(1, "ANA", "2024-01-02", 45, 0, "1234.56", {}, {}, "2");
         employee(2, "BRUNO", "2020-01-02", 45, 90, "1500", QDate(2024, 7, 20), {}, "2");
         employee(3, "CARLA", "2020-01-02", 45, 0, "1500", {}, {}, "1");
         employee(4, "DANI", "2020-01-02", 45, 0, "1500", QDate(2024, 7, 1), QDate(2024, 6, 1), "2");
-        funcoes = std::make_unique<calculation::TFuncoes>(dm);
-        window = std::make_unique<core::TfrmPrincipal>(dm, config, QCoreApplication::applicationFilePath());
-        app::registerScreens(*window, dm, config, *funcoes);
-        window->show();
         writeTemplate("ContratoExperiencia.txt",
                       "<%NOME_FU> CPF <%CPF_FU> PRAZO <%PRAZO>\n"
                       "FIM <%DTVENCTOCONTRATO_EXTENSO>|ADM <%DTADMISSAO_EXTENSO>|HOJE <%DTATUAL_EXTENSO>\n"
@@ -96,14 +60,7 @@ protected:
                       "AVISO [<%DTAVISOPREVIO>] INICIO [<%DTINICIO>] X [<%NAO_EXISTE>]\n");
         writeTemplate("AvisoPrevio.txt", "AVISO <%DTAVISOPREVIO> DIAS <%DIAS_AVISO_PREVIO> <%DTAVISOPREVIO_EXTENSO>\n");
     }
-    void TearDown() override
-    {
-        window->mdiArea()->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        window.reset();
-    }
 
-    void execute(const QString& sql, const fb::Params& params = {}) { dm.connection().execute(sql, params); }
     void employee(int code, const QString& name, const QString& admission, int days, int extension,
                   const QString& salary, const QDate& notice, const QDate& start, const QString& type)
     {
@@ -129,11 +86,7 @@ protected:
 
     TfrmContratoExperiencia* open()
     {
-        QAction* action = window->command("Contrato de Experiência / Aviso Prévio");
-        EXPECT_TRUE(action && action->isEnabled());
-        action->trigger();
-        QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
-        auto* s = sub ? qobject_cast<TfrmContratoExperiencia*>(sub->widget()) : nullptr;
+        auto* s = openFromMenu<TfrmContratoExperiencia>("Contrato de Experiência / Aviso Prévio");
         if (s) {
             s->setClock([] { return QDate(2024, 6, 10); });
             s->setPrintOutput(std::make_shared<textprinter::NullTextOutput>());
@@ -152,14 +105,7 @@ protected:
         return s->lastDocument().pages[0].trimmedGrid(66, 80);
     }
 
-    testing_support::TestDatabase db;
-    core::AppConfig config;
-    core::TdmPrinc dm;
-    core::DialogRecorder dialogs;
-    std::unique_ptr<calculation::TFuncoes> funcoes;
-    std::unique_ptr<core::TfrmPrincipal> window;
     QTemporaryDir folder;
-    ChoosingUi ui;
 };
 
 TEST_F(DocumentScreen, ContractPrintsLongDatesAndTheAmountInWords)

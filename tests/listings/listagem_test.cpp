@@ -1,6 +1,6 @@
 // The employee listing: agenda dates, the summary listing and the hand-over
 // to the external form printer, opened from the main window's menu.
-#include "app/Screens.h"
+#include "ListingsFixture.h"
 #include "calculation/TFuncoes.h"
 #include "core/AppConfig.h"
 #include "core/Dialogs.h"
@@ -56,60 +56,18 @@ TEST(AgendaDates, DayClampedAndZeroAsWildcard)
     }
 }
 
-struct ChoosingUi : reports::ReportUi {
-    int choice = 0;
-    int previews = 0;
-    QStringList texts;
-    int chooseTemplate(const std::function<core::RecordSet()>&, bool, const std::function<void(int)>&) override
-    {
-        return std::exchange(choice, 0);
-    }
-    void showPreview(const report::RenderedReport& rendered) override
-    {
-        ++previews;
-        for (int page = 0; page < rendered.pageCount(); ++page)
-            texts << rendered.texts(page);
-    }
-    void showDesigner(report::ReportEngine&, const std::function<bool(const QByteArray&)>&,
-                      const std::function<bool()>&) override
-    {
-    }
-    SaveChoice askSaveChoice() override { return SaveChoice::Cancel; }
-    bool askDescription(QString&, const std::function<QString(const QString&)>&) override { return false; }
-    bool editSort(const report::DialogPage&, reports::SortDialogState&,
-                  const std::function<void(reports::SortDialogState&)>&) override
-    {
-        return false;
-    }
-};
-
-class ListingScreen : public ::testing::Test {
+class ListingScreen : public listings_test::MenuTest {
 protected:
     void SetUp() override
     {
-        config = core::AppConfig::fromIni(core::IniFile::parse("[BDADOS]\nDBPRINC=" + db.path() + "\n"));
-        dm.ConnectDatabase(config);
-        dm.CurrentUser = "MARIA";
-        dm.CurrentCompany = 1;
-        execute("insert into EMPRESA (CODIGO_EM, NOME_EM, CNPJ_EM) values (1, 'PADARIA PAO QUENTE', '11222333000181')");
+        MenuTest::SetUp();
         employee(1, "ANA", "A");
         employee(2, "BRUNO", "D");
         employee(3, "CARLA", "T");
         agenda(1, 1, 31, 0, 0);
         agenda(2, 1, 30, 1, 2024);
         agenda(3, 2, 10, 2, 2024);
-        funcoes = std::make_unique<calculation::TFuncoes>(dm);
-        window = std::make_unique<core::TfrmPrincipal>(dm, config, QCoreApplication::applicationFilePath());
-        app::registerScreens(*window, dm, config, *funcoes);
-        window->show();
     }
-    void TearDown() override
-    {
-        window->mdiArea()->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        window.reset();
-    }
-    void execute(const QString& sql, const fb::Params& params = {}) { dm.connection().execute(sql, params); }
     void employee(int code, const QString& name, const QString& status)
     {
         execute("insert into FUNCIONARIO (EMPRESA_FU, CODIGO_FU, NOME_FU, STATUS_FU, SALARIO_FU, DTADMISSAO_FU, "
@@ -124,11 +82,7 @@ protected:
     }
     TfrmRelFuncionarios* open()
     {
-        QAction* action = window->command("Listagem dos Funcionários");
-        EXPECT_TRUE(action && action->isEnabled());
-        action->trigger();
-        QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
-        auto* s = sub ? qobject_cast<TfrmRelFuncionarios*>(sub->widget()) : nullptr;
+        auto* s = openFromMenu<TfrmRelFuncionarios>("Listagem dos Funcionários");
         if (s) {
             s->setClock([] { return QDateTime(QDate(2024, 2, 10), QTime(8, 30)); });
             s->setPrintOutput(std::make_shared<textprinter::NullTextOutput>());
@@ -138,14 +92,7 @@ protected:
         return s;
     }
 
-    testing_support::TestDatabase db;
-    core::AppConfig config;
-    core::TdmPrinc dm;
-    core::DialogRecorder dialogs;
-    std::unique_ptr<calculation::TFuncoes> funcoes;
-    std::unique_ptr<core::TfrmPrincipal> window;
     QTemporaryDir folder;
-    ChoosingUi ui;
 };
 
 TEST_F(ListingScreen, AgendaRangeComparesWholeDates)
@@ -197,6 +144,29 @@ TEST_F(ListingScreen, SummaryListingByStatus)
     ASSERT_GE(carla, 0);
     EXPECT_EQ(page[carla].mid(46, 3).trimmed(), "");
     EXPECT_EQ(page[carla - 1].mid(46, 3), "Dem");
+}
+
+TEST_F(ListingScreen, CompleteListingSplitsLongRemarks)
+{
+    const QString remark = QString(115, 'a') + QString(115, 'b') + QString(70, 'c');
+    execute("update FUNCIONARIO set OBS_FU = :O, SEXO_FU = 'F' where CODIGO_FU = 1", {{"O", remark}});
+    TfrmRelFuncionarios* s = open();
+    ASSERT_NE(s, nullptr);
+    s->completa()->setChecked(true);
+    s->status(0)->setChecked(false);
+    s->imprimir(true);
+    ASSERT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+    const QStringList page = s->lastDocument().pages[0].trimmedGrid(66, 136);
+    const QString text = page.join("\n");
+    const int obs = int(page.indexOf(QRegularExpression("^ +Observacao  : a+$")));
+    ASSERT_GE(obs, 0) << text.toStdString();
+    EXPECT_EQ(page[obs].mid(18), QString(115, 'a'));
+    EXPECT_EQ(page[obs + 1].mid(18), QString(115, 'b'));
+    EXPECT_EQ(page[obs + 2].mid(18), QString(70, 'c'));
+    EXPECT_TRUE(text.contains("Sexo        : Feminino"));
+    EXPECT_TRUE(text.contains("Status      : Demitido"));
+    EXPECT_FALSE(text.contains("Status      : Transf"));
+    EXPECT_TRUE(text.contains("Funcionario: 3-CARLA"));
 }
 
 TEST_F(ListingScreen, FormPrinterHandOverWithSpacesInThePath)

@@ -1,6 +1,6 @@
 // The payroll summary: banknotes, filters and the printed summaries, opened
 // from the main window's menu on a fresh database.
-#include "app/Screens.h"
+#include "ListingsFixture.h"
 #include "calculation/TFuncoes.h"
 #include "core/AppConfig.h"
 #include "core/Dialogs.h"
@@ -107,44 +107,11 @@ TEST(ResumoQuery, CodeListsAreParsedAndBound)
     }
 }
 
-// The report component's windows: chooses one template once and keeps the
-// preview's texts.
-struct ChoosingUi : reports::ReportUi {
-    int choice = 0;
-    int previews = 0;
-    QStringList texts;
-    int chooseTemplate(const std::function<core::RecordSet()>&, bool, const std::function<void(int)>&) override
-    {
-        return std::exchange(choice, 0);
-    }
-    void showPreview(const report::RenderedReport& rendered) override
-    {
-        ++previews;
-        for (int page = 0; page < rendered.pageCount(); ++page)
-            texts << rendered.texts(page);
-    }
-    void showDesigner(report::ReportEngine&, const std::function<bool(const QByteArray&)>&,
-                      const std::function<bool()>&) override
-    {
-    }
-    SaveChoice askSaveChoice() override { return SaveChoice::Cancel; }
-    bool askDescription(QString&, const std::function<QString(const QString&)>&) override { return false; }
-    bool editSort(const report::DialogPage&, reports::SortDialogState&,
-                  const std::function<void(reports::SortDialogState&)>&) override
-    {
-        return false;
-    }
-};
-
-class ResumoScreen : public ::testing::Test {
+class ResumoScreen : public listings_test::MenuTest {
 protected:
     void SetUp() override
     {
-        config = core::AppConfig::fromIni(core::IniFile::parse("[BDADOS]\nDBPRINC=" + db.path() + "\n"));
-        dm.ConnectDatabase(config);
-        dm.CurrentUser = "MARIA";
-        dm.CurrentCompany = 1;
-        execute("insert into EMPRESA (CODIGO_EM, NOME_EM, CNPJ_EM) values (1, 'PADARIA PAO QUENTE', '11222333000181')");
+        MenuTest::SetUp();
         // Two employees named ANA (codes 1 and 3) and BRUNO (2).
         employee(1, "ANA");
         employee(2, "BRUNO");
@@ -159,19 +126,8 @@ protected:
         line(3, 1, 1, "50.00");
         line(3, 2, 4, "10.00");
         line(4, 3, 2, "5.00");  // order "A"
-        funcoes = std::make_unique<calculation::TFuncoes>(dm);
-        window = std::make_unique<core::TfrmPrincipal>(dm, config, QCoreApplication::applicationFilePath());
-        app::registerScreens(*window, dm, config, *funcoes);
-        window->show();
-    }
-    void TearDown() override
-    {
-        window->mdiArea()->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        window.reset();
     }
 
-    void execute(const QString& sql, const fb::Params& params = {}) { dm.connection().execute(sql, params); }
     void employee(int code, const QString& name)
     {
         execute("insert into FUNCIONARIO (EMPRESA_FU, CODIGO_FU, NOME_FU, STATUS_FU, SALARIO_FU, BANCO_FU, AGENCIA_FU, "
@@ -192,11 +148,7 @@ protected:
 
     TfrmResumoFolha* open()
     {
-        QAction* action = window->command("Resumo");
-        EXPECT_TRUE(action && action->isEnabled());
-        action->trigger();
-        QMdiSubWindow* sub = window->mdiArea()->activeSubWindow();
-        auto* screen = sub ? qobject_cast<TfrmResumoFolha*>(sub->widget()) : nullptr;
+        auto* screen = openFromMenu<TfrmResumoFolha>("Resumo");
         if (screen) {
             screen->setClock([] { return QDateTime(QDate(2024, 4, 2), QTime(9, 5)); });
             screen->setPrintOutput(std::make_shared<textprinter::NullTextOutput>());
@@ -216,14 +168,7 @@ protected:
         return all;
     }
 
-    testing_support::TestDatabase db;
-    core::AppConfig config;
-    core::TdmPrinc dm;
-    core::DialogRecorder dialogs;
-    std::unique_ptr<calculation::TFuncoes> funcoes;
-    std::unique_ptr<core::TfrmPrincipal> window;
     QTemporaryDir folder;
-    ChoosingUi ui;
 };
 
 TEST_F(ResumoScreen, PerEmployeeKeepsSameNameEmployeesApartAndCountsBanknotes)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/firebird/ResultSet.h"
+
+#include <QDateTime>
+
+namespace textprinter {
+class TextPrinter;
+}
+
+namespace listings {
+
+// "Listagem Completa": a block of personal, document and contract data per
+// employee, 136 columns at 17 cpi.
+class ListagemCompleta {
+public:
+    static constexpr int kRemarkPiece = 115;
+
+    ListagemCompleta(textprinter::TextPrinter& printer, QDateTime now) : p_(printer), now_(std::move(now)) {}
+    void print(const fb::ResultSet& rows);
+
+private:
+    void header(int page);
+    void advance(int n = 1);
+
+    textprinter::TextPrinter& p_;
+    QDateTime now_;
+    int line_ = 5;
+};
+
+}  // namespace listings
