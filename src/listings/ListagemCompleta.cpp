@@ -2,6 +2,7 @@
 
 #include "Rotinas/CpfCnpj.h"
 #include "core/BrFormat.h"
+#include "listings/ListagemResumida.h"
 #include "platform/textprinter/TextPrinter.h"
 
 namespace listings {
@@ -122,6 +123,11 @@ void ListagemCompleta::print(const fb::ResultSet& rs)
         put(1, QString(136, u'-'));
         advance();
     }
+    if (functionsSummary_)
+        ListagemResumida::printFunctionsSummary(p_, rs, line_, [this](int n) {
+            advance(n);
+            return line_;
+        });
     p_.onNewPage({});
 }
 

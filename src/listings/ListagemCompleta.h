@@ -16,7 +16,10 @@ class ListagemCompleta {
 public:
     static constexpr int kRemarkPiece = 115;
 
-    ListagemCompleta(textprinter::TextPrinter& printer, QDateTime now) : p_(printer), now_(std::move(now)) {}
+    ListagemCompleta(textprinter::TextPrinter& printer, QDateTime now, bool functionsSummary)
+        : p_(printer), now_(std::move(now)), functionsSummary_(functionsSummary)
+    {
+    }
     void print(const fb::ResultSet& rows);
 
 private:
@@ -25,6 +28,7 @@ private:
 
     textprinter::TextPrinter& p_;
     QDateTime now_;
+    bool functionsSummary_;
     int line_ = 5;
 };
 

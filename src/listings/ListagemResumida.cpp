@@ -53,17 +53,48 @@ void ListagemResumida::advance(int n)
         p_.newPage();
 }
 
+void ListagemResumida::printFunctionsSummary(textprinter::TextPrinter& p, const fb::ResultSet& rs, int line,
+                                             const std::function<int(int)>& advance)
+{
+    struct Function {
+        QString description;
+        qint64 count = 0;
+    };
+    QMap<QString, Function> functions;
+    const size_t code = size_t(rs.columnIndex(QStringLiteral("FUNCAO_FU")));
+    const size_t description = size_t(rs.columnIndex(QStringLiteral("DESCFUNC")));
+    for (const auto& row : rs.rows) {
+        Function& fn = functions[row[code].toString()];
+        if (fn.count++ == 0)
+            fn.description = row[description].toString();
+    }
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    line = advance(2);
+    p.print(line, 1, QStringLiteral("RESUMO POR FUNÇÃO"), kFont.withBold());
+    line = advance(1);
+    p.print(line, 1, rule(60), kFont);
+    line = advance(1);
+    p.print(line, 1, QStringLiteral("CODIGO"), kFont);
+    p.print(line, 10, QStringLiteral("DESCRIÇÃO"), kFont);
+    p.printRight(line, 60, QStringLiteral("QUANTIDADE"), kFont);
+    line = advance(1);
+    p.print(line, 1, rule(60), kFont);
+    line = advance(1);
+    for (auto it = functions.cbegin(); it != functions.cend(); ++it) {
+        p.print(line, 1, it.key(), kFont);
+        p.print(line, 10, it->description.left(38), kFont);
+        p.printRight(line, 60, br.toString(it->count), kFont);
+        line = advance(1);
+    }
+    p.print(line, 1, rule(60), kFont);
+}
+
 void ListagemResumida::print(const fb::ResultSet& rs)
 {
     auto col = [&rs](const char* name) { return size_t(rs.columnIndex(QLatin1String(name))); };
     p_.onNewPage([this](int page) { header(page); });
     header(1);
     qint64 total = 0;
-    struct Function {
-        QString description;
-        qint64 count = 0;
-    };
-    QMap<QString, Function> functions;
     for (const auto& row : rs.rows) {
         p_.print(line_, 1, row[col("CODIGO_FU")].toString(), kFont);
         p_.print(line_, 7, row[col("REGLIVRO_FU")].toString(), kFont);
@@ -86,9 +117,6 @@ void ListagemResumida::print(const fb::ResultSet& rs)
             total += salary.scaledTo(2);
         if (!hideSalary_)
             p_.printRight(line_, 135, core::BrFormat::money(salary.isNull() ? fb::Value::decimal(0, 2) : salary), kFont);
-        Function& fn = functions[row[col("FUNCAO_FU")].toString()];
-        if (fn.count++ == 0)
-            fn.description = row[col("DESCFUNC")].toString();
         advance();
     }
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
@@ -98,26 +126,11 @@ void ListagemResumida::print(const fb::ResultSet& rs)
     if (!hideSalary_)
         p_.printRight(line_, 135, QStringLiteral("Total Salário: ") + core::BrFormat::money(fb::Value::decimal(total, 2)),
                       kFont.withBold());
-    if (functionsSummary_) {
-        advance(2);
-        p_.print(line_, 1, QStringLiteral("RESUMO POR FUNÇÃO"), kFont.withBold());
-        advance();
-        p_.print(line_, 1, rule(60), kFont);
-        advance();
-        p_.print(line_, 1, QStringLiteral("CODIGO"), kFont);
-        p_.print(line_, 10, QStringLiteral("DESCRIÇÃO"), kFont);
-        p_.printRight(line_, 60, QStringLiteral("QUANTIDADE"), kFont);
-        advance();
-        p_.print(line_, 1, rule(60), kFont);
-        advance();
-        for (auto it = functions.cbegin(); it != functions.cend(); ++it) {
-            p_.print(line_, 1, it.key(), kFont);
-            p_.print(line_, 10, it->description.left(38), kFont);
-            p_.printRight(line_, 60, br.toString(it->count), kFont);
-            advance();
-        }
-        p_.print(line_, 1, rule(60), kFont);
-    }
+    if (functionsSummary_)
+        printFunctionsSummary(p_, rs, line_, [this](int n) {
+            advance(n);
+            return line_;
+        });
     p_.onNewPage({});
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 namespace textprinter {
 class TextPrinter;
 }
@@ -20,6 +22,12 @@ public:
     {
     }
     void print(const fb::ResultSet& rows);
+
+    // "RESUMO POR FUNÇÃO": employees counted per function code, in code
+    // order, printed from line `line` on; `advance` moves down n lines and
+    // returns the new line.
+    static void printFunctionsSummary(textprinter::TextPrinter& printer, const fb::ResultSet& rows, int line,
+                                      const std::function<int(int)>& advance);
 
 private:
     void header(int page);

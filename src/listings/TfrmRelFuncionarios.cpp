@@ -367,7 +367,7 @@ void TfrmRelFuncionarios::imprimir(bool dotMatrix)
             ListagemResumida::configure(printer_);
             printer_.open();
             try {
-                ListagemCompleta(printer_, clock_()).print(rows);
+                ListagemCompleta(printer_, clock_(), resumoFuncoes_->isChecked()).print(rows);
                 printer_.close();
             } catch (...) {
                 if (printer_.isOpen())

@@ -154,6 +154,7 @@ TEST_F(ListingScreen, CompleteListingSplitsLongRemarks)
     ASSERT_NE(s, nullptr);
     s->completa()->setChecked(true);
     s->status(0)->setChecked(false);
+    s->resumoFuncoes()->setChecked(true);
     s->imprimir(true);
     ASSERT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
     const QStringList page = s->lastDocument().pages[0].trimmedGrid(66, 136);
@@ -167,6 +168,12 @@ TEST_F(ListingScreen, CompleteListingSplitsLongRemarks)
     EXPECT_TRUE(text.contains("Status      : Demitido"));
     EXPECT_FALSE(text.contains("Status      : Transf"));
     EXPECT_TRUE(text.contains("Funcionario: 3-CARLA"));
+    // The three employees have no function: one row counting 3.
+    QStringList all;
+    for (const auto& p : s->lastDocument().pages)
+        all << p.trimmedGrid(66, 136);
+    EXPECT_TRUE(all.join("\n").contains(QRegularExpression("RESUMO POR FUNCAO[\\s\\S]*QUANTIDADE\\n-+\\n {50,}3\\n-{60}")))
+        << all.join("\n").toStdString();
 }
 
 TEST_F(ListingScreen, FormPrinterHandOverWithSpacesInThePath)
