@@ -145,7 +145,7 @@ void TfrmRelFuncionarios::buildUi()
     agendaInicial_ = dateField(agendaBox);
     agendaFinal_ = dateField(agendaBox);
     apenasTipoAgenda_ = new QRadioButton(QStringLiteral("Apenas Tipo Agendamento"), agendaBox);
-    auto* excetoTipoAgenda = new QRadioButton(QStringLiteral("Exceto Tipo Agendamento"), agendaBox);
+    auto* excetoTipoAgenda = excetoTipoAgenda_ = new QRadioButton(QStringLiteral("Exceto Tipo Agendamento"), agendaBox);
     apenasTipoAgenda_->setChecked(true);
     tiposAgenda_ = new QLineEdit(agendaBox);
     pickAgendaType_ = new QPushButton(QStringLiteral("..."), agendaBox);
@@ -266,7 +266,8 @@ void TfrmRelFuncionarios::kindChanged()
 {
     const bool agenda = agendamento_->isChecked();
     for (QWidget* w : {static_cast<QWidget*>(agendaInicial_), static_cast<QWidget*>(agendaFinal_),
-                       static_cast<QWidget*>(apenasTipoAgenda_), static_cast<QWidget*>(tiposAgenda_),
+                       static_cast<QWidget*>(apenasTipoAgenda_), static_cast<QWidget*>(excetoTipoAgenda_),
+                       static_cast<QWidget*>(tiposAgenda_),
                        static_cast<QWidget*>(pickAgendaType_)})
         w->setEnabled(agenda);
     agendaInicial_->clear();

@@ -91,6 +91,7 @@ private:
     QLineEdit* agendaInicial_ = nullptr;
     QLineEdit* agendaFinal_ = nullptr;
     QRadioButton* apenasTipoAgenda_ = nullptr;
+    QRadioButton* excetoTipoAgenda_ = nullptr;
     QLineEdit* tiposAgenda_ = nullptr;
     QPushButton* pickAgendaType_ = nullptr;
     QLineEdit* layoutCodigo_ = nullptr;
