@@ -15,6 +15,9 @@
 #include "core/TfrmCadUsuario.h"
 #include "core/TfrmParametros.h"
 #include "core/TfrmPrincipal.h"
+#include "listings/TfrmContratoExperiencia.h"
+#include "listings/TfrmRelFuncionarios.h"
+#include "listings/TfrmResumoFolha.h"
 #include "employees/TfrmCadFunc.h"
 #include "listings/TfrmRelPeriodo.h"
 #include "maintenance/TfrmBackup.h"
@@ -113,6 +116,11 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     window.registerWindow(QStringLiteral("Validação da Cópia de Segurança (Backup)"),
                           [&dm] { return new maintenance::TfrmValidaBkp(dm); });
     window.registerWindow(QStringLiteral("Listagem por Periodo"), [&dm] { return new listings::TfrmRelPeriodo(dm); });
+    // Folha > Relatórios: summary, listings and hiring documents.
+    window.registerWindow(QStringLiteral("Resumo"), [&dm] { return new listings::TfrmResumoFolha(dm); });
+    window.registerWindow(QStringLiteral("Contrato de Experiência / Aviso Prévio"),
+                          [&dm] { return new listings::TfrmContratoExperiencia(dm); });
+    window.registerWindow(QStringLiteral("Listagem dos Funcionários"), [&dm] { return new listings::TfrmRelFuncionarios(dm); });
 }
 
 }  // namespace app

@@ -1,0 +1,278 @@
+#include "listings/TdmRelFuncionarios.h"
+
+#include "core/BrFormat.h"
+#include "core/TdmPrinc.h"
+#include "listings/ResumoQuery.h"
+#include "platform/textprinter/LayoutFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+#include <stdexcept>
+
+namespace listings {
+
+namespace {
+
+constexpr unsigned kTimestamp = 510;
+
+QString placeholders(fb::Params& params, const QString& prefix, const QList<fb::Value>& values)
+{
+    QStringList names;
+    for (int i = 0; i < values.size(); ++i) {
+        params.set(prefix + QString::number(i), values[i]);
+        names << u':' + prefix + QString::number(i);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+QList<fb::Value> texts(const QString& list)
+{
+    QList<fb::Value> out;
+    for (const QString& code : ResumoQuery::parseCodes(list))
+        out << code;
+    return out;
+}
+
+QString inOrNot(bool only) { return only ? QStringLiteral("in") : QStringLiteral("not in"); }
+
+QString cellText(const fb::Value& v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.type() == fb::Value::Type::Timestamp || v.type() == fb::Value::Type::Date)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    if (v.type() == fb::Value::Type::Decimal)
+        return core::BrFormat::money(v);
+    return core::BrFormat::valueText(v);
+}
+
+}  // namespace
+
+QString TdmRelFuncionarios::employeeSql(const TFiltrosRelFuncionarios& f, int company, fb::Params& params)
+{
+    QString sql = QStringLiteral(
+        "select \n"
+        "case when f.prorrogcontratoexp_fu > 0 then f.dtadmissao_fu + f.prorrogcontratoexp_fu + 1\n"
+        "     when f.contratoexp_fu > 0 then f.dtadmissao_fu + f.contratoexp_fu + 1\n"
+        "     else f.dtadmissao_fu end VencimentoContratoExp,\n"
+        "Extract(month from f.dtnascto_fu) MesAniversario, Extract(day from f.dtnascto_fu) DiaAniversario, "
+        "Extract(year from f.dtnascto_fu) AnoAniversario,\n"
+        "f.*, (select t.desc_ta from tabela t where t.num_ta = '03' and t.cod_ta = f.funcao_fu) as DescFunc,\n"
+        "(select t.desc_ta from tabela t where t.num_ta = '02' and t.cod_ta = f.depto_fu) as DescDepart,\n"
+        "(select t.desc_ta from tabela t where t.num_ta = '05' and t.cod_ta = f.grauinstrucao_fu) as DescGrau,\n"
+        "(select t.desc_ta from tabela t where t.num_ta = '04' and t.cod_ta = f.estadocivil_fu) as DescEstCivil,\n"
+        "(select t.desc_ta from tabela t where t.num_ta = '09' and t.cod_ta = f.BANCO_FU) as DescBanco,\n"
+        "(select t.desc_ta from tabela t where t.num_ta = 'TE' and t.cod_ta = f.TP_EXAME_FU) as DESC_TP_EXAME,\n"
+        "iif(TIPO_CONTA_FU is not null,  iif(TIPO_CONTA_FU = '1', 'POUPANÇA', 'CONTA CORRENTE'), '') DESC_TIPO_CONTA \n"
+        ", CASE F.TP_CHAVE_PIX_FU WHEN '1' THEN 'CELULAR' WHEN '2' THEN 'CNPJ / CPF' WHEN '3' THEN 'EMAIL' WHEN '4' "
+        "THEN 'CHAVE ALEATÓRIA' ELSE '' END AS TIPO_PIX\n"
+        ", F.CHAVE_PIX_FU\n"
+        "from funcionario f\n");
+    sql += QStringLiteral("WHERE F.EMPRESA_FU = :EMPRESA\n");
+    params.set(QStringLiteral("EMPRESA"), company);
+    QList<fb::Value> employees;
+    for (int code : ResumoQuery::parseNumbers(f.employees, QStringLiteral("FUNCIONARIOS"), QStringLiteral("funcionário")))
+        employees << code;
+    if (!employees.isEmpty())
+        sql += QStringLiteral("and f.codigo_fu %1 (%2)\n").arg(inOrNot(f.onlyEmployees), placeholders(params, "FUNC", employees));
+    const struct {
+        QDate date;
+        const char* condition;
+        const char* name;
+    } dates[] = {{f.admissionFrom, " and f.dtadmissao_fu >= :admissaoini\n", "admissaoini"},
+                 {f.admissionTo, " and f.dtadmissao_fu <= :admissaofim\n", "admissaofim"},
+                 {f.dismissalFrom, " and f.dtdemissao_fu >= :demissaoini\n", "demissaoini"},
+                 {f.dismissalTo, " and f.dtdemissao_fu <= :demissaofim\n", "demissaofim"},
+                 {f.registrationFrom, " and f.DT_FICHAMENTO_FU >= :FICHAMENTO_INI\n", "FICHAMENTO_INI"},
+                 {f.registrationTo, " and f.DT_FICHAMENTO_FU <= :FICHAMENTO_FIM\n", "FICHAMENTO_FIM"}};
+    for (const auto& d : dates) {
+        if (!d.date.isValid())
+            continue;
+        sql += QLatin1String(d.condition);
+        params.set(QLatin1String(d.name), d.date);
+    }
+    const QList<fb::Value> functions = texts(f.functions);
+    if (!functions.isEmpty())
+        sql += QStringLiteral("and f.funcao_fu %1 (%2)\n").arg(inOrNot(f.onlyFunctions), placeholders(params, "FUNCAO", functions));
+    const QList<fb::Value> departments = texts(f.departments);
+    if (!departments.isEmpty())
+        sql += QStringLiteral("and f.depto_fu %1 (%2)\n").arg(inOrNot(f.onlyDepartments), placeholders(params, "DEPTO", departments));
+    QList<fb::Value> statuses;
+    for (const QString& s : f.statuses)
+        statuses << s;
+    if (!statuses.isEmpty())
+        sql += QStringLiteral("and f.status_fu in (%1)\n").arg(placeholders(params, "STATUS", statuses));
+    if (f.birthMonth >= 1 && f.birthMonth <= 12) {
+        sql += QStringLiteral("and Extract(month from f.dtnascto_fu) = :mes\n");
+        params.set(QStringLiteral("mes"), f.birthMonth);
+    }
+    return sql;
+}
+
+fb::ResultSet TdmRelFuncionarios::employees(const TFiltrosRelFuncionarios& f, const QDate& today)
+{
+    fb::Params params;
+    QString sql = employeeSql(f, dm_.CurrentCompany, params);
+    sql += f.sortByName ? QStringLiteral("order by f.nome_fu, f.codigo_fu") : QStringLiteral("order by f.codigo_fu");
+    fb::ResultSet rs = dm_.connection().query(sql, params);
+    if (f.expiredContractsOnly) {
+        const int adm = rs.columnIndex(QStringLiteral("DTADMISSAO_FU"));
+        const int due = rs.columnIndex(QStringLiteral("VENCIMENTOCONTRATOEXP"));
+        std::erase_if(rs.rows, [&](const std::vector<fb::Value>& row) {
+            const QDate a = row[size_t(adm)].toDate();
+            const QDate m = row[size_t(due)].toDate();
+            return a.isValid() && m.isValid() && a < m && m > today;
+        });
+    }
+    return rs;
+}
+
+fb::ResultSet TdmRelFuncionarios::fixedEntries(int employee)
+{
+    return dm_.connection().query(
+        QStringLiteral("SELECT FL.CODFUNC_FL, FL.TIPOLANC_FL, FL.COMPETENCIA_FL, FL.QTDE_FL, FL.VALOR_FL, "
+                       "T.DESC_TL DESC_TIPOLANC, C.DESC_TA DESC_COMPETENCIA FROM FUNCIONARIO_LANCFOLHA FL "
+                       "left join TIPOLANC T on T.CODIGO_TL = FL.TIPOLANC_FL "
+                       "left join TABELA C on C.NUM_TA = 'CO' and C.COD_TA = FL.COMPETENCIA_FL "
+                       "WHERE FL.CODFUNC_FL = :CODFUNC AND FL.EMPRESA_FL = :EMPRESA order by FL.TIPOLANC_FL"),
+        {{QStringLiteral("CODFUNC"), employee}, {QStringLiteral("EMPRESA"), dm_.CurrentCompany}});
+}
+
+std::optional<QDate> TdmRelFuncionarios::agendaDate(int day, int month, int year, const QDate& from, const QDate& to,
+                                                   const QDate& today)
+{
+    QList<int> years;
+    if (year > 0)
+        years << year;
+    else if (from.isValid() || to.isValid())
+        for (int y = (from.isValid() ? from.year() : to.year()); y <= (to.isValid() ? to.year() : from.year()); ++y)
+            years << y;
+    else
+        years << today.year();
+    QList<int> months;
+    if (month >= 1 && month <= 12)
+        months << month;
+    else if (month == 0 && (from.isValid() || to.isValid()))
+        for (int m = 1; m <= 12; ++m)
+            months << m;
+    else if (month == 0)
+        months << today.month();
+    for (int y : years)
+        for (int m : months) {
+            const QDate first(y, m, 1);
+            if (!first.isValid())
+                continue;
+            const QDate d(y, m, std::clamp(day, 1, first.daysInMonth()));
+            if ((!from.isValid() || d >= from) && (!to.isValid() || d <= to))
+                return d;
+        }
+    return std::nullopt;
+}
+
+fb::ResultSet TdmRelFuncionarios::agenda(const TFiltrosRelFuncionarios& f, const TFiltrosAgenda& a, const QDate& today)
+{
+    fb::Params params;
+    QString where = employeeSql(f, dm_.CurrentCompany, params);
+    where = where.mid(where.indexOf(QStringLiteral("WHERE F.EMPRESA_FU")));
+    QString sql = QStringLiteral(
+                      "SELECT A.*, F.NOME_FU, F.CPF_FU,\n"
+                      "(SELECT FA.DESC_TA FROM TABELA FA WHERE FA.NUM_TA = 'FA' AND FA.COD_TA = A.TIPO_AGENDAMENTO_FA) "
+                      "DESC_TIPO_AGENDAMENTO\n"
+                      "FROM FUNCIONARIO_AGENDA A\n"
+                      "INNER JOIN FUNCIONARIO F ON F.EMPRESA_FU = A.EMPRESA_FA AND F.CODIGO_FU = A.FUNCIONARIO_FA\n")
+        + where;
+    const QList<fb::Value> types = texts(a.types);
+    if (!types.isEmpty()) {
+        const QString list = placeholders(params, QStringLiteral("TIPOAG"), types);
+        sql += a.onlyTypes ? QStringLiteral("AND A.TIPO_AGENDAMENTO_FA IN (%1)\n").arg(list)
+                           : QStringLiteral("AND ((A.TIPO_AGENDAMENTO_FA NOT IN (%1)) OR (A.TIPO_AGENDAMENTO_FA IS NULL))\n").arg(list);
+    }
+    sql += QStringLiteral("order by A.ANO_FA, A.MES_FA, A.DIA_FA, A.ID_FA");
+    fb::ResultSet rs = dm_.connection().query(sql, params);
+    const size_t day = size_t(rs.columnIndex(QStringLiteral("DIA_FA")));
+    const size_t month = size_t(rs.columnIndex(QStringLiteral("MES_FA")));
+    const size_t year = size_t(rs.columnIndex(QStringLiteral("ANO_FA")));
+    fb::Column c;
+    c.name = QStringLiteral("DATA_FORMATADA");
+    c.sqlType = kTimestamp;
+    rs.columns.push_back(c);
+    std::vector<std::vector<fb::Value>> kept;
+    for (auto& row : rs.rows) {
+        const std::optional<QDate> d =
+            agendaDate(int(row[day].toInt()), int(row[month].toInt()), int(row[year].toInt()), a.from, a.to, today);
+        if (!d)
+            continue;
+        row.push_back(QDateTime(*d, QTime(0, 0)));
+        kept.push_back(std::move(row));
+    }
+    std::stable_sort(kept.begin(), kept.end(), [&rs](const auto& x, const auto& y) {
+        return x.back().toDate() < y.back().toDate();
+    });
+    rs.rows = std::move(kept);
+    return rs;
+}
+
+void TdmRelFuncionarios::writeDataFiles(const fb::ResultSet& rows, const QString& folder)
+{
+    const QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral("Dados_Form")))
+        throw std::runtime_error("Não foi possível criar a pasta Dados_Form.");
+    const size_t code = size_t(rows.columnIndex(QStringLiteral("CODIGO_FU")));
+
+    QList<textprinter::LayoutRecord> records;
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("DATAPACKET"));
+    w.writeAttribute(QStringLiteral("format"), QStringLiteral("talvik-dados"));
+    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
+    w.writeStartElement(QStringLiteral("ROWDATA"));
+    for (const auto& row : rows.rows) {
+        textprinter::LayoutRecord r;
+        w.writeStartElement(QStringLiteral("ROW"));
+        for (size_t i = 0; i < rows.columns.size(); ++i) {
+            const QString text = cellText(row[i]);
+            r.set(rows.columns[i].name, text);
+            w.writeAttribute(rows.columns[i].name, text);
+        }
+        const fb::ResultSet entries = fixedEntries(int(row[code].toInt()));
+        QList<textprinter::LayoutRecord> nested;
+        for (const auto& e : entries.rows) {
+            textprinter::LayoutRecord n;
+            w.writeStartElement(QStringLiteral("DADOS_LANCTO_FOLHA"));
+            for (size_t i = 0; i < entries.columns.size(); ++i) {
+                n.set(entries.columns[i].name, cellText(e[i]));
+                w.writeAttribute(entries.columns[i].name, cellText(e[i]));
+            }
+            w.writeEndElement();
+            nested << n;
+        }
+        r.setList(QStringLiteral("DADOS_LANCTO_FOLHA"), nested);
+        w.writeEndElement();
+        records << r;
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+
+    textprinter::LayoutDataFile::write(dir.filePath(QStringLiteral("Dados_Form/Funcionarios.mor")), records);
+    QSaveFile file(dir.filePath(QStringLiteral("Dados_Form/Funcionarios.xml")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit())
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(file.fileName()).toStdString());
+}
+
+QString TdmRelFuncionarios::formPrinter(const QString& folder)
+{
+    for (const char* name : {"impform", "impform.exe", "IMPFORM.EXE"}) {
+        const QFileInfo info(QDir(folder).filePath(QLatin1String(name)));
+        if (info.isFile() && info.isExecutable())
+            return info.absoluteFilePath();
+    }
+    return QString();
+}
+
+}  // namespace listings
