@@ -447,12 +447,7 @@ void TfrmCadHoraExtra::hoursLeft(QLineEdit* box)
 
 void TfrmCadHoraExtra::closeEvent(QCloseEvent* event)
 {
-    if (inEdit()
-        && !core::Dialogs::Confirm(QStringLiteral("As alterações não foram gravadas. Deseja sair sem gravar?"), this,
-                                   true)) {
-        event->ignore();
-        return;
-    }
+    // The register button bar has already asked about unsaved changes.
     data_.CancelOvertime();
     event->accept();
 }

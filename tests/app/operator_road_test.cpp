@@ -376,7 +376,8 @@ TEST_F(OperatorRoad, AFreshDatabaseListsEveryParameterWithItsDefault)
                           Case{"CONFIG_RELATORIOS", "RELATORIO_BASE", "RelatorioBase2.fr3"},
                           Case{"REPORTS", "DATA_ULTIMA_ATUALIZACAO", "01/01/1901 00:00:00"}})
         EXPECT_EQ(dm.ReadParam(c.group, c.name), c.value) << c.name;
-    EXPECT_EQ(count("select count(*) from PARAM"), 37);
+    // The list above plus the e-mail settings and the family-wage limit.
+    EXPECT_EQ(count("select count(*) from PARAM"), 44);
     auto* screen = openByMenu<core::TfrmParametros>("Parametros do Sistema");
     QComboBox* groups = screen->findChild<QComboBox*>();
     ASSERT_NE(groups, nullptr);
@@ -402,15 +403,15 @@ TEST_F(OperatorRoad, DemonstrationDataShowsTheMainRoad)
     EXPECT_EQ(month::GenerateDemoMonths(dm, *funcoes, QDate(2024, 6, 10)), 36);  // 3 active employees, 12 months
     EXPECT_EQ(count("select count(*) from FOLHA where COMPETENCIA_FL = '06/2024'"), 0);
     EXPECT_EQ(count("select count(distinct COMPETENCIA_FL) from FOLHA"), 12);
-    // Ana's May: salary, INSS by the progressive table, two family-wage
-    // quotas, transport voucher.
+    // Ana's May: salary, INSS by the progressive table of 2024, two
+    // family-wage quotas, transport voucher.
     const fb::ResultSet lines = dm.connection().query(
         "select l.TIPOLANC_LF, l.VALOR_LF from LANCFOLHA l join FOLHA f on f.CODIGO_FL = l.CODFOLHA_LF "
         "where f.FUNCIONARIO_FL = 3 and f.COMPETENCIA_FL = '05/2024' order by l.TIPOLANC_LF");
     QStringList found;
     for (const auto& row : lines.rows)
         found << row[0].toString() + "=" + row[1].toString();
-    EXPECT_EQ(found.join(' '), "1=1750.00 5=105.00 7=141.83 8=124.08") << found.join(' ').toStdString();
+    EXPECT_EQ(found.join(' '), "1=1750.00 5=105.00 7=136.32 8=124.08") << found.join(' ').toStdString();
 
     // The current month opened in "Lançamentos" comes with the same lines.
     auto* screen = openByMenu<month::TfrmLancFolha>("Lançamentos");

@@ -404,7 +404,7 @@ TEST_F(ShellTest, CompanyCnpjTypedWithItsMaskIsCheckedAndStoredAsItsCharacters)
     const Case cases[] = {
         {"11.222.333/0001-81", "duplicate", nullptr},  // company 1, typed with the mask
         {"11.222.333/0001-82", "invalid", nullptr},
-        {"", "invalid", nullptr},
+        {"", "required", nullptr},
         {"12.abc.345/01de-36", "invalid", nullptr},
         {"12.abc.345/01de-35", nullptr, "12ABC34501DE35"},
         {"12ABC34501DE35", "duplicate", nullptr},
@@ -421,7 +421,10 @@ TEST_F(ShellTest, CompanyCnpjTypedWithItsMaskIsCheckedAndStoredAsItsCharacters)
         const auto rows = dm.connection().query("select CNPJ_EM from EMPRESA where CODIGO_EM = :C", {{"C", code}}).rows;
         const QString stored = rows.empty() ? QString() : rows.front()[0].toString();
         if (c.message) {
-            EXPECT_EQ(dialogs.last(), QString(c.message) == "invalid" ? invalid : duplicate) << c.typed;
+            const QString expected = QString(c.message) == "invalid"    ? invalid
+                                     : QString(c.message) == "required" ? QStringLiteral("Informe o CNPJ da empresa.")
+                                                                        : duplicate;
+            EXPECT_EQ(dialogs.last(), expected) << c.typed;
             EXPECT_TRUE(stored.isEmpty()) << c.typed;
             EXPECT_EQ(screen->buttons()->state(), core::RegisterButtonBar::State::Insert);
             EXPECT_EQ(screen->field("CNPJ_EM")->text(), QString::fromUtf8(c.typed));  // nothing lost

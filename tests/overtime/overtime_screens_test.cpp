@@ -195,7 +195,7 @@ TEST_F(ScreenTest, SingleRegisterRecordsAPeriodAcrossMidnightAndRefusesBadMinute
     screen->buttons()->alterar()->click();
     dialogs.answers = {false};
     window->mdiArea()->activeSubWindow()->close();
-    EXPECT_EQ(dialogs.last(), "As alterações não foram gravadas. Deseja sair sem gravar?");
+    EXPECT_EQ(dialogs.last(), "As modificações não foram gravadas. Sair assim mesmo ?");
     EXPECT_EQ(window->workingWindows().size(), 1);
     screen->buttons()->desistir()->click();
     // Delete: "Não" keeps the record, "Sim" deletes it.
