@@ -234,12 +234,7 @@ void TfrmCadContaBanco::chooseFolder()
 
 void TfrmCadContaBanco::closeEvent(QCloseEvent* event)
 {
-    if (buttons_->state() != core::RegisterButtonBar::State::Browse
-        && !core::Dialogs::Confirm(QStringLiteral("As modificações não foram gravadas. Sair assim mesmo ?"), this,
-                                   true)) {
-        event->ignore();
-        return;
-    }
+    // The register button bar has already asked about unsaved changes.
     data_.cancel();
     event->accept();
 }

@@ -186,12 +186,7 @@ void TfrmTipoLancRescisao::desistir()
 
 void TfrmTipoLancRescisao::closeEvent(QCloseEvent* event)
 {
-    if (types_.isEditing()
-        && !core::Dialogs::Confirm(QStringLiteral("As modificações não foram gravadas. Sair assim mesmo ?"), this,
-                                   true)) {
-        event->ignore();
-        return;
-    }
+    // The register button bar has already asked about unsaved changes.
     types_.Cancel();
     event->accept();
 }
