@@ -58,4 +58,20 @@ sleep 0.7
 xdotool mousemove 190 32 click 1
 sleep 2
 import -window root "$out/entries.png"
+
+# Fechar it, then Folha > Gerar Folha de Pagamento Automatica.
+xdotool key Escape
+xdotool mousemove 163 9 click 1
+sleep 0.7
+xdotool mousemove 190 78 click 1
+sleep 2
+import -window root "$out/generation.png"
+
+# Fechar it, then Folha > Emissão do Recibo.
+xdotool key Escape
+xdotool mousemove 163 9 click 1
+sleep 0.7
+xdotool mousemove 190 101 click 1
+sleep 2
+import -window root "$out/payslip.png"
 echo "Telas salvas em $out/"

@@ -3,6 +3,7 @@
 #include "core/BrFormat.h"
 #include "core/FieldBinder.h"
 #include "core/RecordSet.h"
+#include "core/Widgets.h"
 #include "employees/LookupField.h"
 
 #include <QComboBox>
@@ -89,7 +90,7 @@ std::optional<fb::Value> fieldValue(QWidget* widget, Kind kind, const QString& c
             return fb::Value();
         const QDate date = core::BrFormat::parseDate(text);
         if (!date.isValid()) {
-            *failure = invalid(column, u'\'' + text + QStringLiteral("' não é uma data válida"));
+            *failure = invalid(column, core::InvalidDateMessage(text));
             return std::nullopt;
         }
         return fb::Value(QDateTime(date, QTime(0, 0)));

@@ -1,14 +1,15 @@
 #include "employees/TfrmAgendamento.h"
 
+#include "core/BrFormat.h"
 #include "core/Dialogs.h"
 #include "core/FieldBinder.h"
 #include "core/RecordSet.h"
 #include "core/TdmPrinc.h"
+#include "core/Widgets.h"
 #include "employees/AgendaChecks.h"
 #include "employees/TdmFuncionario.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,8 +21,6 @@
 namespace employees {
 
 namespace {
-
-const QDate kNoDate(1900, 1, 1);
 
 QLineEdit* numberBox(int digits, QWidget* parent)
 {
@@ -47,13 +46,7 @@ TfrmAgendamento::TfrmAgendamento(TdmFuncionario& data, QWidget* parent) : QDialo
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
 
-    date_ = new QDateEdit(this);
-    date_->setObjectName(QStringLiteral("edtData"));
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    date_->setMinimumDate(kNoDate);
-    date_->setSpecialValueText(QStringLiteral(" "));  // shown while no date is chosen
-    date_->setDate(kNoDate);
+    date_ = core::NewDateField(this, QStringLiteral("edtData"));
     day_ = numberBox(2, this);
     day_->setObjectName(QStringLiteral("edtDia"));
     month_ = numberBox(2, this);
@@ -112,10 +105,7 @@ TfrmAgendamento::TfrmAgendamento(TdmFuncionario& data, QWidget* parent) : QDialo
 
     connect(save, &QPushButton::clicked, this, &TfrmAgendamento::gravar);
     connect(close, &QPushButton::clicked, this, &TfrmAgendamento::reject);
-    connect(date_, &QDateEdit::userDateChanged, this, [this](const QDate& date) {
-        if (date != kNoDate)
-            chooseDate(date);
-    });
+    connect(date_, &QLineEdit::editingFinished, this, &TfrmAgendamento::takeTypedDate);
     for (QLineEdit* box : {day_, month_, year_})
         connect(box, &QLineEdit::editingFinished, this, [this, box] { checkTyped(box); });
 
@@ -143,6 +133,21 @@ void TfrmAgendamento::chooseDate(const QDate& date)
     month_->setText(QString::number(date.month()));
     year_->setText(QString::number(date.year()));
     time_->setFocus();
+}
+
+void TfrmAgendamento::takeTypedDate()
+{
+    const QString typed = date_->text();
+    if (core::DigitsOf(typed).isEmpty())
+        return;
+    const QDate date = core::BrFormat::parseDate(typed);
+    if (!date.isValid()) {
+        core::Dialogs::Error(core::InvalidDateMessage(typed), this);
+        date_->selectAll();
+        date_->setFocus();
+        return;
+    }
+    chooseDate(date);
 }
 
 void TfrmAgendamento::checkTyped(QLineEdit* box)

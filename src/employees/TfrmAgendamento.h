@@ -4,7 +4,6 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 
 namespace employees {
@@ -24,7 +23,7 @@ public:
     // True when the entry was posted and the window closed.
     bool gravar();
 
-    QDateEdit* data() const { return date_; }
+    QLineEdit* data() const { return date_; }
     QLineEdit* dia() const { return day_; }
     QLineEdit* mes() const { return month_; }
     QLineEdit* ano() const { return year_; }
@@ -39,10 +38,12 @@ private:
     void loadEntry();
     // The typed-value check of one of the day, month and year boxes.
     void checkTyped(QLineEdit* box);
+    // A date typed in "Data": fills day, month and year, or says it is no date.
+    void takeTypedDate();
     void focusField(const QString& field);
 
     TdmFuncionario& data_;
-    QDateEdit* date_;
+    QLineEdit* date_;
     QLineEdit* day_;
     QLineEdit* month_;
     QLineEdit* year_;

@@ -3,6 +3,7 @@
 #include "core/DataGrid.h"
 #include "core/Dialogs.h"
 #include "core/TdmPrinc.h"
+#include "core/Widgets.h"
 #include "employees/EmployeeChecks.h"
 #include "employees/LookupColumnProxy.h"
 #include "employees/LookupField.h"
@@ -191,11 +192,9 @@ QWidget* makeWidget(const FieldDef& def, QWidget* parent)
         widget = new QPlainTextEdit(parent);
         break;
     default: {
-        auto* edit = new QLineEdit(parent);
+        auto* edit = def.kind == Kind::Date ? core::NewDateField(parent) : new QLineEdit(parent);
         switch (def.kind) {
         case Kind::Date:
-            edit->setInputMask(QStringLiteral("99/99/9999;_"));
-            edit->setFixedWidth(90);
             break;
         case Kind::Masked:
             edit->setInputMask(QStringLiteral("99:99;_"));
@@ -442,6 +441,11 @@ QWidget* TfrmCadFunc::buildFixedEntriesTab()
     fixedGrid_->setModel(fixedProxy_);
     fixedGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
     fixedGrid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The type's cell editor lists the types by their texts, with its arrow.
+    core::FitColumns(fixedGrid_, {{0, QStringLiteral("CALCULAR SALÁRIO FAMILIA")},
+                                  {2, QStringLiteral("9.999,99")},
+                                  {3, QStringLiteral("99.999,99")},
+                                  {4, QStringLiteral("DECIMO TERCEIRO")}});
     fixedGrid_->verticalHeader()->hide();
     layout->addWidget(fixedGrid_, 1);
     auto* buttons = new QHBoxLayout;
@@ -480,6 +484,7 @@ QWidget* TfrmCadFunc::buildAgendaTab()
     agendaGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     agendaGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
     agendaGrid_->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    core::FitColumns(agendaGrid_, {{3, QStringLiteral("99:99")}, {5, QStringLiteral("EXAME PERIODICO")}});
     agendaGrid_->verticalHeader()->hide();
     layout->addWidget(agendaGrid_, 1);
     auto* buttons = new QHBoxLayout;

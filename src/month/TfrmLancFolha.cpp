@@ -128,10 +128,10 @@ TfrmLancFolha::TfrmLancFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoes,
                               EntryGridModel::Debito});
     grid_->horizontalHeader()->setSectionResizeMode(EntryGridModel::DescTipo, QHeaderView::Stretch);
     grid_->horizontalHeader()->setMinimumSectionSize(60);
-    grid_->setColumnWidth(EntryGridModel::Tipo, 50);
-    grid_->setColumnWidth(EntryGridModel::Data, 90);
-    grid_->setColumnWidth(EntryGridModel::Credito, 110);
-    grid_->setColumnWidth(EntryGridModel::Debito, 110);
+    core::FitColumns(grid_, {{EntryGridModel::Tipo, QStringLiteral("9999")},
+                             {EntryGridModel::Data, QStringLiteral("99/99/9999")},
+                             {EntryGridModel::Credito, QStringLiteral("99.999,99")},
+                             {EntryGridModel::Debito, QStringLiteral("99.999,99")}});
     grid_->setColumnWidth(EntryGridModel::Desc, 220);
     grid_->verticalHeader()->hide();
     // Enter (also when it comes from an open cell editor) is handled here.

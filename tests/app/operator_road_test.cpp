@@ -13,6 +13,7 @@
 #include "core/TfrmCadUsuario.h"
 #include "core/TfrmParametros.h"
 #include "core/TfrmPrincipal.h"
+#include "employees/LookupField.h"
 #include "employees/TfrmCadFunc.h"
 #include "fixtures/TestDatabase.h"
 #include "month/DemoMonths.h"
@@ -36,6 +37,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -335,6 +337,72 @@ TEST_F(OperatorRoad, EnterFromTheEmployeeNameGoesIntoTheTab)
     ASSERT_NE(focused, nullptr);
     auto* tabs = employees->findChild<QTabWidget*>("pgcFuncionario");
     EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(focused)) << focused->metaObject()->className();
+}
+
+TEST_F(OperatorRoad, AnEmployeeRefusedForAFieldGetsTheFocusOnIt)
+{
+    dm.connection().execute("insert into TABELA (NUM_TA, COD_TA, DESC_TA, TAMCOD_TA) values ('03', '02', 'PADEIRO', 2)");
+    auto* employees = openByMenu<employees::TfrmCadFunc>("Funcionários");
+    auto text = [&](const char* column, const QString& value) {
+        if (auto* lookup = qobject_cast<employees::LookupField*>(employees->field(column)))
+            lookup->setCode(value);
+        else
+            qobject_cast<QLineEdit*>(employees->field(column))->setText(value);
+    };
+    struct Case {
+        const char* column;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"DTNASCTO_FU", "31/02/1990", "'31/02/1990' não é uma data válida"},
+        {"RG_EMISSAO_FU", "30/02/2001", "'30/02/2001' não é uma data válida"},  // on the second tab
+        {"NOME_FU", "", "Preencher o Nome !"},
+        {"FUNCAO_FU", "", "Preencher a Função !"},
+        {"DTADMISSAO_FU", "", "Preencher a Data de Admissão !"},
+        {"CPF_FU", "123.456.789-00", "CPF inválido. Confira o número e os dígitos verificadores."},
+    };
+    for (const Case& c : cases) {
+        employees->buttons()->novo()->click();
+        text("NOME_FU", "JOÃO");
+        text("FUNCAO_FU", "02");
+        text("SALARIO_FU", "1.850,75");
+        text("DTADMISSAO_FU", "01/03/2021");
+        text("CPF_FU", "123.456.789-09");
+        text("DTNASCTO_FU", "15/08/1985");
+        text(c.column, QString::fromUtf8(c.typed));
+        employees->tabs()->setCurrentIndex(2);  // the operator is elsewhere
+        dialogs.clear();
+        employees->buttons()->gravar()->click();
+        ASSERT_EQ(dialogs.entries.size(), 1u) << c.column;
+        EXPECT_EQ(dialogs.last(), QString::fromUtf8(c.message));
+        QWidget* expected = employees->field(c.column);
+        if (auto* lookup = qobject_cast<employees::LookupField*>(expected))
+            expected = lookup->codeBox();
+        EXPECT_EQ(QApplication::focusWidget(), expected) << c.column;
+        EXPECT_TRUE(employees->tabs()->currentWidget()->isAncestorOf(expected) || !employees->tabs()->isAncestorOf(expected))
+            << c.column;
+        dialogs.defaultAnswer = true;
+        employees->buttons()->desistir()->click();
+    }
+    EXPECT_EQ(count("select count(*) from FUNCIONARIO"), 0);
+}
+
+TEST_F(OperatorRoad, GridColumnsShowTheirUsualContentWhole)
+{
+    auto* employees = openByMenu<employees::TfrmCadFunc>("Funcionários");
+    auto* fixed = employees->findChild<QTableView*>("grdBeneficios");
+    ASSERT_NE(fixed, nullptr);
+    employees->buttons()->novo()->click();  // reloads the grid's rows
+    const QFontMetrics metrics(fixed->font());
+    EXPECT_GT(fixed->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("CALCULAR SALÁRIO")) + 20);
+    EXPECT_GE(fixed->columnWidth(3), metrics.horizontalAdvance(QStringLiteral("99.999,99")));
+    employees->buttons()->desistir()->click();
+
+    auto* sheet = openSheet();
+    auto* grid = sheet->findChild<QTableView*>("grdLancamentos");
+    for (int column : {int(EntryGridModel::Data), int(EntryGridModel::Credito)})
+        EXPECT_GE(grid->columnWidth(column), metrics.horizontalAdvance(QStringLiteral("99.999,99"))) << column;
 }
 
 TEST_F(OperatorRoad, TheLastUserCannotBeDeleted)

@@ -1,10 +1,11 @@
 #include "EmployeeFixture.h"
 
+#include "core/FieldBinder.h"
 #include "employees/AgendaChecks.h"
 #include "employees/TfrmAgendamento.h"
 #include "employees/TfrmCadDependentes.h"
 
-#include <QDateEdit>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -164,7 +165,29 @@ TEST_F(DependantsAgendaTest, AgendaWindow)
     TfrmAgendamento window(data);
     window.show();
     EXPECT_EQ(window.windowTitle(), "Agendamento");
-    EXPECT_EQ(window.data()->text().trimmed(), "");  // opens without a date
+    EXPECT_EQ(core::DigitsOf(window.data()->text()), "");  // opens without a date
+    EXPECT_EQ(window.data()->displayText(), "__/__/____");  // the date field of every screen
+
+    // A typed date fills day, month and year; one that is no date is said so
+    // and keeps the focus.
+    struct Typed {
+        const char* text;
+        const char* message;
+        const char* day;
+    };
+    for (const Typed& t : {Typed{"31/02/2024", "'31/02/2024' não é uma data válida", ""},
+                           Typed{"29/02/2024", nullptr, "29"}}) {
+        dialogs.clear();
+        window.data()->setText(t.text);
+        emit window.data()->editingFinished();
+        EXPECT_EQ(dialogs.last(), t.message ? QString::fromUtf8(t.message) : QString()) << t.text;
+        EXPECT_EQ(window.dia()->text(), t.day) << t.text;
+        if (t.message)
+            EXPECT_EQ(window.focusWidget(), window.data());
+    }
+    window.dia()->clear();
+    window.mes()->clear();
+    window.ano()->clear();
 
     window.dia()->setText("32");
     emit window.dia()->editingFinished();
