@@ -42,7 +42,7 @@ TfrmGeracaoArquivos::TfrmGeracaoArquivos(core::TdmPrinc& dm, const QString& prog
     auto* filters = new QGridLayout(filterBox);
     competencia_ = new QLineEdit(filterBox);
     competencia_->setObjectName(QStringLiteral("edtCompetencia"));
-    competencia_->setInputMask(QStringLiteral("99/9999"));
+    competencia_->setInputMask(QStringLiteral("99/9999;_"));
     ordem_ = new QComboBox(filterBox);
     ordem_->setObjectName(QStringLiteral("cbOrdem"));
     ordem_->addItem(QString(), QString());
@@ -92,7 +92,7 @@ TfrmGeracaoArquivos::TfrmGeracaoArquivos(core::TdmPrinc& dm, const QString& prog
     accountCombo_->setObjectName(QStringLiteral("cbConta"));
     debitDate_ = new QLineEdit(bankBox);
     debitDate_->setObjectName(QStringLiteral("edtDataDebito"));
-    debitDate_->setInputMask(QStringLiteral("99/99/9999"));
+    debitDate_->setInputMask(QStringLiteral("99/99/9999;_"));
     core::TfrmBase::markDateField(debitDate_);
     auto* accountLabel = new QLabel(QStringLiteral("Co&nta"), bankBox);
     accountLabel->setBuddy(accountCode_);

@@ -36,7 +36,7 @@ const QString kBadDate = QStringLiteral("Data inválida. Informe a data no forma
 QLineEdit* dateField(QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
-    field->setInputMask(QStringLiteral("99/99/9999"));
+    field->setInputMask(QStringLiteral("99/99/9999;_"));
     field->setMaximumWidth(100);
     return field;
 }

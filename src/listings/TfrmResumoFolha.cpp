@@ -112,7 +112,7 @@ QString TfrmResumoFolha::programFolder() const
 void TfrmResumoFolha::buildUi()
 {
     competencia_ = new QLineEdit(clock_().date().toString(QStringLiteral("MM/yyyy")), this);
-    competencia_->setInputMask(QStringLiteral("99/9999"));
+    competencia_->setInputMask(QStringLiteral("99/9999;_"));
     competencia_->setMaximumWidth(90);
     core::TfrmBase::markDateField(competencia_);
 

@@ -129,7 +129,7 @@ TfrmLancFolha::TfrmLancFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoes,
     grid_->horizontalHeader()->setSectionResizeMode(EntryGridModel::DescTipo, QHeaderView::Stretch);
     grid_->horizontalHeader()->setMinimumSectionSize(60);
     core::FitColumns(grid_, {{EntryGridModel::Tipo, QStringLiteral("9999")},
-                             {EntryGridModel::Data, QStringLiteral("99/99/9999")},
+                             {EntryGridModel::Data, QStringLiteral("99/99/9999;_")},
                              {EntryGridModel::Credito, QStringLiteral("99.999,99")},
                              {EntryGridModel::Debito, QStringLiteral("99.999,99")}});
     grid_->setColumnWidth(EntryGridModel::Desc, 220);

@@ -54,7 +54,7 @@ TfrmCadHoraExtra::TfrmCadHoraExtra(core::TdmPrinc& dm, QWidget* parent)
     nome_ = lineEdit(this, QStringLiteral("edtNome"));
     nome_->setReadOnly(true);
     nome_->setFocusPolicy(Qt::NoFocus);
-    data_he_ = lineEdit(this, QStringLiteral("edtData"), QStringLiteral("00/00/0000"));
+    data_he_ = lineEdit(this, QStringLiteral("edtData"), QStringLiteral("00/00/0000;_"));
     percentual_ = lineEdit(this, QStringLiteral("edtPercentual"));
     percentual_->setValidator(new QIntValidator(0, 999, percentual_));
     top->addWidget(new QLabel(QStringLiteral("Funcionário:"), this), 0, 0);

@@ -46,7 +46,7 @@ TfrmCadHoraExtraLote::TfrmCadHoraExtraLote(core::TdmPrinc& dm, QWidget* parent)
     setObjectName(QStringLiteral("frmCadHoraExtraLote"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    data_he_ = lineEdit(this, QStringLiteral("edtData"), QStringLiteral("00/00/0000"));
+    data_he_ = lineEdit(this, QStringLiteral("edtData"), QStringLiteral("00/00/0000;_"));
     percentual_ = lineEdit(this, QStringLiteral("edtPercentual"));
     percentual_->setValidator(new QIntValidator(0, 999, percentual_));
     top->addWidget(new QLabel(QStringLiteral("Data:"), this));

@@ -34,7 +34,7 @@ QLineEdit* dateEdit(QWidget* parent, const QString& name)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setInputMask(QStringLiteral("00/00/0000"));
+    e->setInputMask(QStringLiteral("00/00/0000;_"));
     return e;
 }
 

@@ -38,7 +38,7 @@ QLineEdit* dateEdit(QWidget* parent, const QString& name)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setInputMask(QStringLiteral("00/00/0000"));
+    e->setInputMask(QStringLiteral("00/00/0000;_"));
     return e;
 }
 
@@ -114,7 +114,7 @@ TfrmPagtoHoraExtraLote::TfrmPagtoHoraExtraLote(core::TdmPrinc& dm, calculation::
     registrar_->setObjectName(QStringLiteral("chkRegistrar"));
     competencia_ = new QLineEdit(this);
     competencia_->setObjectName(QStringLiteral("edtCompetencia"));
-    competencia_->setInputMask(QStringLiteral("00/0000"));
+    competencia_->setInputMask(QStringLiteral("00/0000;_"));
     ordem_ = new QComboBox(this);
     ordem_->setObjectName(QStringLiteral("cbOrdem"));
     ordem_->addItem(QString(), QString());

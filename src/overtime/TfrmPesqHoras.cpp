@@ -33,7 +33,7 @@ TfrmPesqHoras::TfrmPesqHoras(TdmHoraExtra& data, QWidget* parent) : QDialog(pare
     dataFim_ = new QLineEdit(this);
     dataFim_->setObjectName(QStringLiteral("edtDataFinal"));
     for (QLineEdit* e : {dataIni_, dataFim_})
-        e->setInputMask(QStringLiteral("00/00/0000"));
+        e->setInputMask(QStringLiteral("00/00/0000;_"));
     percentual_ = new QLineEdit(this);
     percentual_->setObjectName(QStringLiteral("edtPercentual"));
     percentual_->setValidator(new QIntValidator(0, 999, percentual_));

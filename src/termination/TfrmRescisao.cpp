@@ -113,7 +113,7 @@ TfrmRescisao::TfrmRescisao(core::TdmPrinc& dm, TdmRescisao::Clock clock, QWidget
     dataAvisoLabel_ = new QLabel(QStringLiteral("Data Termino Aviso"), noticeGroup);
     dataAviso_ = new QLineEdit(noticeGroup);
     dataAviso_->setObjectName(QStringLiteral("edtDataAviso"));
-    dataAviso_->setInputMask(QStringLiteral("99/99/9999"));
+    dataAviso_->setInputMask(QStringLiteral("99/99/9999;_"));
     dataAviso_->setMaximumWidth(110);
     core::TfrmBase::markDateField(dataAviso_);
     dataAvisoLabel_->setBuddy(dataAviso_);
