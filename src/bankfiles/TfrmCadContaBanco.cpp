@@ -54,14 +54,14 @@ TfrmCadContaBanco::TfrmCadContaBanco(core::TdmPrinc& dm, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     int row = 0;
-    for (const FieldSpec& spec : kFields) {
-        const QString column = QString::fromLatin1(spec.column);
+    for (const FieldSpec& field : kFields) {
+        const QString column = QString::fromLatin1(field.column);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("edt") + column);
-        edit->setMaxLength(spec.length);
-        if (spec.kind == core::FieldBinder::Kind::Integer)
+        edit->setMaxLength(field.length);
+        if (field.kind == core::FieldBinder::Kind::Integer)
             edit->setValidator(new QIntValidator(0, 999999999, edit));
-        auto* label = new QLabel(QString::fromUtf8(spec.label), this);
+        auto* label = new QLabel(QString::fromUtf8(field.label), this);
         label->setBuddy(edit);
         grid->addWidget(label, row, 0);
         if (column == QLatin1String("BANCO_CB")) {
@@ -84,7 +84,7 @@ TfrmCadContaBanco::TfrmCadContaBanco(core::TdmPrinc& dm, QWidget* parent)
             grid->addWidget(edit, row, 1);
         }
         fields_.insert(column, edit);
-        binder_.bind(column, edit, spec.kind);
+        binder_.bind(column, edit, field.kind);
         ++row;
     }
     layout->addLayout(grid);
