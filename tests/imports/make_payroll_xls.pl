@@ -15,51 +15,42 @@ use Spreadsheet::WriteExcel;
 
 my $folder = shift @ARGV or die "usage: $0 FOLDER\n";
 
-sub heading {
-    my ($sheet) = @_;
-    $sheet->write_string(0, 0, 'Nome');
-    $sheet->write_string(0, 1, 'CPF');
-    $sheet->write_string(0, 2, 'Valor');
+# Each cell is [kind, content]: 's' text, 'n' number, or 'f' formula with
+# its stored result; a row index with no cells stays blank.
+sub cell {
+    my ($sheet, $row, $col, $cell) = @_;
+    my ($kind, $content, $result) = @$cell;
+    if    ($kind eq 's') { $sheet->write_string($row, $col, $content); }
+    elsif ($kind eq 'n') { $sheet->write_number($row, $col, $content); }
+    else                 { $sheet->write_formula($row, $col, $content, undef, $result); }
 }
 
-{
-    my $book  = Spreadsheet::WriteExcel->new("$folder/folha_mista.xls") or die "folha_mista.xls: $!\n";
+sub workbook {
+    my ($name, @rows) = @_;
+    my $book  = Spreadsheet::WriteExcel->new("$folder/$name") or die "$name: $!\n";
     my $sheet = $book->add_worksheet('Folha');
-    heading($sheet);
-    $sheet->write_string(1, 0, 'JOSÉ DA SILVA');
-    $sheet->write_string(1, 1, '529.982.247-25');
-    $sheet->write_number(1, 2, 1500.5);
-    $sheet->write_string(2, 0, '  MARIA SOUZA  ');
-    $sheet->write_number(2, 1, 11144477735);
-    $sheet->write_string(2, 2, '1.234,56');
-    $sheet->write_string(3, 0, 'ANA LIMA');
-    $sheet->write_number(3, 1, 1234567890);
-    $sheet->write_formula(3, 2, '=1000+234.567', undef, 1234.567);
-    $sheet->write_string(4, 0, 'PEDRO ALVES');
-    $sheet->write_string(4, 1, '390.533.447-05');
-    $sheet->write_formula(4, 2, '=1/0', undef, '#DIV/0!');
-    $sheet->write_string(5, 0, 'CARLOS');
-    $sheet->write_string(5, 1, '123.456.789-09');
-    $sheet->write_number(5, 2, 10.005);
-    # Row 7 is blank: the list ends there.
-    $sheet->write_string(7, 0, 'DEPOIS DO FIM');
-    $sheet->write_string(7, 1, '987.654.321-00');
-    $sheet->write_number(7, 2, 99);
-    $book->close() or die "folha_mista.xls: $!\n";
+    my @heading = (['s', 'Nome'], ['s', 'CPF'], ['s', 'Valor']);
+    unshift @rows, \@heading;
+    for my $r (0 .. $#rows) {
+        next unless $rows[$r];
+        cell($sheet, $r, $_, $rows[$r][$_]) for 0 .. $#{ $rows[$r] };
+    }
+    $book->close() or die "$name: $!\n";
 }
 
-{
-    my $book  = Spreadsheet::WriteExcel->new("$folder/folha_ok.xls") or die "folha_ok.xls: $!\n";
-    my $sheet = $book->add_worksheet('Folha');
-    heading($sheet);
-    $sheet->write_string(1, 0, 'JOSÉ DA SILVA');
-    $sheet->write_string(1, 1, '529.982.247-25');
-    $sheet->write_number(1, 2, 1500.5);
-    $sheet->write_string(2, 0, 'MARIA SOUZA');
-    $sheet->write_number(2, 1, 11144477735);
-    $sheet->write_string(2, 2, '1.234,56');
-    $sheet->write_string(3, 0, 'ANA LIMA');
-    $sheet->write_number(3, 1, 1234567890);
-    $sheet->write_number(3, 2, 1234.567);
-    $book->close() or die "folha_ok.xls: $!\n";
-}
+my @jose  = (['s', 'JOSÉ DA SILVA'], ['s', '529.982.247-25'], ['n', 1500.5]);
+my @maria = (['s', 'MARIA SOUZA'], ['n', 11144477735], ['s', '1.234,56']);
+
+workbook('folha_mista.xls',
+    \@jose,
+    [['s', '  MARIA SOUZA  '], $maria[1], $maria[2]],
+    [['s', 'ANA LIMA'], ['n', 1234567890], ['f', '=1000+234.567', 1234.567]],
+    [['s', 'PEDRO ALVES'], ['s', '390.533.447-05'], ['f', '=1/0', '#DIV/0!']],
+    [['s', 'CARLOS'], ['s', '123.456.789-09'], ['n', 10.005]],
+    undef,    # the blank row that ends the list
+    [['s', 'DEPOIS DO FIM'], ['s', '987.654.321-00'], ['n', 99]]);
+
+workbook('folha_ok.xls',
+    \@jose,
+    \@maria,
+    [['s', 'ANA LIMA'], ['n', 1234567890], ['n', 1234.567]]);
