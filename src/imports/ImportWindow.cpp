@@ -58,7 +58,7 @@ ImportWindow::ImportWindow(core::TdmPrinc& dm, const Setup& setup, QWidget* pare
         l->setBuddy(buddy);
         return l;
     };
-    top->addWidget(label(QStringLiteral("&Competencia"), competencia_), 0, 0);
+    top->addWidget(label(QStringLiteral("Co&mpetencia"), competencia_), 0, 0);
     top->addWidget(competencia_, 0, 1);
     top->addWidget(label(QStringLiteral("&Ordem"), ordem_), 0, 2);
     top->addWidget(ordem_, 0, 3);
@@ -87,6 +87,8 @@ ImportWindow::ImportWindow(core::TdmPrinc& dm, const Setup& setup, QWidget* pare
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->verticalHeader()->hide();
     core::FitColumns(grid_, setup.samples);
+    // The frame sizes a working window by its hint: room for every column.
+    grid_->setMinimumSize(900, 300);
     layout_->addWidget(grid_, 1);
 
     const QString filter = setup.fileFilter;
@@ -97,7 +99,6 @@ ImportWindow::ImportWindow(core::TdmPrinc& dm, const Setup& setup, QWidget* pare
             arquivo_->setText(chosen);
     });
     selectionControls_ << competencia_ << ordem_ << arquivo_ << procurar << abrir;
-    resize(860, 560);
 }
 
 QPushButton* ImportWindow::addButton(QHBoxLayout* bar, const QString& caption, const QString& objectName)

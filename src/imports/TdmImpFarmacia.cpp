@@ -125,12 +125,22 @@ QList<PharmacyRow> TdmImpFarmacia::Read(const PharmacyRequest& request)
     return rows;
 }
 
+QString TdmImpFarmacia::vanishedMessage(const QList<PharmacyRow>& rows)
+{
+    QStringList lines{QStringLiteral("As folhas de pagamento dos funcionários abaixo foram excluídas depois da "
+                                     "leitura do arquivo e não receberam o lançamento:")};
+    for (const PharmacyRow& row : rows)
+        lines << QStringLiteral("%1 - %2").arg(row.employee).arg(row.nome);
+    return lines.join(u'\n');
+}
+
 int TdmImpFarmacia::Save(const QList<PharmacyRow>& rows, const QString& competence, int entryType)
 {
     const QDate first = month::SheetPeriod::competenceStart(competence);
     if (!first.isValid())
         throw RuleError(QStringLiteral("Mes/Ano competencia inválido."), QStringLiteral("COMPETENCIA"));
     fb::Connection& c = dm_.connection();
+    vanished_.clear();
     int written = 0;
     for (const PharmacyRow& row : rows) {
         if (row.hasProblem() || row.sheet <= 0)
@@ -138,12 +148,13 @@ int TdmImpFarmacia::Save(const QList<PharmacyRow>& rows, const QString& competen
         fb::Transaction tx(c);
         const fb::Params sheet{{QStringLiteral("COD"), row.sheet}};
         // The sheet is held until the row is written: a station deleting
-        // or regenerating it waits, and one already gone is reported.
+        // or regenerating it waits, and one already gone is skipped.
         if (fb::Statement(c, tx, QStringLiteral("select CODIGO_FL from FOLHA where CODIGO_FL = :COD with lock"))
                 .run(tx, sheet)
-                .rows.empty())
-            throw RuleError(QStringLiteral("A folha de pagamento do funcionário %1 não existe mais.")
-                                .arg(row.employee));
+                .rows.empty()) {
+            vanished_ << row;
+            continue;
+        }
         const fb::ResultSet lines =
             fb::Statement(c, tx,
                           QStringLiteral("select ORDEM_LF, TIPOLANC_LF, VALOR_LF from LANCFOLHA\n"

@@ -59,13 +59,18 @@ public:
 
     // Writes every row without a problem, each in a transaction of its own
     // with its audit row: the first line of the entry type in the sheet gets
-    // the amount, or a line is added after the last. Returns the rows
-    // written; on a database error the rows before it stay written and the
-    // error is raised.
+    // the amount, or a line is added after the last. A sheet deleted since
+    // the file was read is skipped and listed in vanished(). Returns the
+    // rows written; on a database error the rows before it stay written and
+    // the error is raised.
     int Save(const QList<PharmacyRow>& rows, const QString& competence, int entryType);
+    const QList<PharmacyRow>& vanished() const { return vanished_; }
+    // The operator's message about the rows of vanished().
+    static QString vanishedMessage(const QList<PharmacyRow>& rows);
 
 private:
     core::TdmPrinc& dm_;
+    QList<PharmacyRow> vanished_;
 };
 
 }  // namespace imports

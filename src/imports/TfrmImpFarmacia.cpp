@@ -109,6 +109,8 @@ void TfrmImpFarmacia::gravar()
         core::Dialogs::ShowError(e.message(), this);
         return;
     }
+    if (!data_.vanished().isEmpty())
+        core::Dialogs::Information(TdmImpFarmacia::vanishedMessage(data_.vanished()), this);
     desistir();
 }
 

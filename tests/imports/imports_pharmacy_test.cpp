@@ -170,6 +170,22 @@ TEST_F(PharmacyTest, ARowThatFailsLeavesNothingHalfWritten)
     EXPECT_EQ(count("select count(*) from LOG"), 1);
 }
 
+// Another station deletes a sheet after the file was read: that row is
+// skipped and named, the others are written.
+TEST_F(PharmacyTest, ASheetDeletedMeanwhileIsSkippedAndReported)
+{
+    TdmImpFarmacia data(dm);
+    const QList<PharmacyRow> rows = data.Read({writeFile(fileLines()), "03/2024", "S", "5"});
+    exec("delete from FOLHA where CODIGO_FL = 101");
+    EXPECT_EQ(data.Save(rows, "03/2024", kPharmacyType), 2);
+    ASSERT_EQ(data.vanished().size(), 1);
+    EXPECT_EQ(TdmImpFarmacia::vanishedMessage(data.vanished()),
+              "As folhas de pagamento dos funcionários abaixo foram excluídas depois da leitura do arquivo e não "
+              "receberam o lançamento:\n8 - PEDRO ALVES");
+    EXPECT_EQ(storedLines(100), QStringList({"1:1=2000.00", "2:5=1234.00", "3:5=7.00"}));
+    EXPECT_EQ(count("select count(*) from LANCFOLHA where CODFOLHA_LF = 101"), 0);
+}
+
 TEST_F(PharmacyTest, TheScreenFromTheMenu)
 {
     auto* screen = openFromMenu<TfrmImpFarmacia>("Importar Despesas da Farmácia");
