@@ -29,6 +29,7 @@ QVariant ImportGridModel::data(const QModelIndex& index, int role) const
     const bool problem = problems_.value(index.row());
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::ToolTipRole:  // the whole of a text the column cuts
         return cells_[index.row()].value(index.column());
     case Qt::TextAlignmentRole:
         return rightAligned_.contains(index.column()) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
