@@ -128,6 +128,10 @@ void ListagemCompleta::print(const fb::ResultSet& rs)
             advance(n);
             return line_;
         });
+    ListagemResumida::printInfo(p_, info_, line_, [this] {
+        p_.newPage();
+        return line_;
+    });
     p_.onNewPage({});
 }
 

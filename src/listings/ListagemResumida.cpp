@@ -89,6 +89,13 @@ void ListagemResumida::printFunctionsSummary(textprinter::TextPrinter& p, const 
     p.print(line, 1, rule(60), kFont);
 }
 
+void ListagemResumida::printInfo(textprinter::TextPrinter& p, const calculation::ComplementaryInfo& info, int line,
+                                 const std::function<int()>& newPage)
+{
+    info.Print(
+        line, 66, [&p](int at, int column, const QString& text) { p.print(at, column, text, kFont); }, newPage);
+}
+
 void ListagemResumida::print(const fb::ResultSet& rs)
 {
     auto col = [&rs](const char* name) { return size_t(rs.columnIndex(QLatin1String(name))); };
@@ -131,6 +138,11 @@ void ListagemResumida::print(const fb::ResultSet& rs)
             advance(n);
             return line_;
         });
+    advance();
+    printInfo(p_, info_, line_, [this] {
+        p_.newPage();
+        return line_;
+    });
     p_.onNewPage({});
 }
 

@@ -128,6 +128,14 @@ TEST_F(ListingScreen, SummaryListingByStatus)
     EXPECT_TRUE(text.contains("ANA")) << text.toStdString();
     EXPECT_FALSE(text.contains("BRUNO"));
     EXPECT_TRUE(text.contains("Total Funcionarios: 1"));
+    // The filters used close the listing; the statement is left for support.
+    EXPECT_TRUE(text.contains(QRegularExpression("(?m)^Informacoes Complementares: ?\\n {9}Status: 'A'$"))) << text.toStdString();
+    QFile trace(folder.filePath("SQL/qryFuncionarios.sql"));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QString traced = QString::fromUtf8(trace.readAll());
+    EXPECT_TRUE(traced.contains("and f.status_fu in (:STATUS0)")) << traced.toStdString();
+    EXPECT_TRUE(traced.contains("--STATUS0: A"));
+    EXPECT_TRUE(QFile::exists(folder.filePath("SQL/qryFuncionarios_Otimizado.sql")));
 
     // No status ticked: every employee; "T" prints no status text.
     s->status(0)->setChecked(false);
@@ -155,6 +163,8 @@ TEST_F(ListingScreen, CompleteListingSplitsLongRemarks)
     s->completa()->setChecked(true);
     s->status(0)->setChecked(false);
     s->resumoFuncoes()->setChecked(true);
+    s->funcionarios()->setText("1, 2,3");
+    s->admissaoInicial()->setText("01/01/2023");
     s->imprimir(true);
     ASSERT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
     const QStringList page = s->lastDocument().pages[0].trimmedGrid(66, 136);
@@ -173,6 +183,9 @@ TEST_F(ListingScreen, CompleteListingSplitsLongRemarks)
     for (const auto& p : s->lastDocument().pages)
         all << p.trimmedGrid(66, 136);
     EXPECT_TRUE(all.join("\n").contains(QRegularExpression("RESUMO POR FUNCAO[\\s\\S]*QUANTIDADE\\n-+\\n {50,}3\\n-{60}")))
+        << all.join("\n").toStdString();
+    EXPECT_TRUE(all.join("\n").contains(QRegularExpression(
+        "(?m)^-{60}\\n\\nInformacoes Complementares: ?\\n {9}Apenas Funcionarios: 1, 2,3\\n {9}Admissao Inicial: 01/01/2023$")))
         << all.join("\n").toStdString();
 }
 

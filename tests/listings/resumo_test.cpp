@@ -318,7 +318,10 @@ TEST_F(ResumoScreen, LaserFeedsDetailBanknotesAndParameters)
     print(s, 5);
     ASSERT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
     EXPECT_EQ(ui.previews, 2);
-    EXPECT_TRUE(ui.texts.join("\n").contains("TOTAL VALOR = 1.234,56")) << ui.texts.join("\n").toStdString();
+    const QString standardText = ui.texts.join("\n");
+    EXPECT_TRUE(standardText.contains("TOTAL VALOR = 1.234,56")) << standardText.toStdString();
+    // The parameters record reaches the template's page header.
+    EXPECT_TRUE(standardText.contains(QRegularExpression("Competência: 03/2024 +Ordem: S - "))) << standardText.toStdString();
 }
 
 }  // namespace
