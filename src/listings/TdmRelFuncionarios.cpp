@@ -46,6 +46,52 @@ QString choice(bool only, const char* what)
     return (only ? QStringLiteral("Apenas ") : QStringLiteral("Exceto ")) + QString::fromUtf8(what);
 }
 
+// The columns of the employee rows, in the order the data files carry
+// them; the nested list DADOS_LANCTO_FOLHA follows each row.
+const char* const kEmployeeColumns[] = {
+    "EMPRESA_FU", "CODIGO_FU", "NOME_FU", "CPF_FU", "RG_FU", "CTPS_FU", "CTPSS_FU", "FUNCAO_FU", "DTADMISSAO_FU",
+    "SALARIO_FU", "INSCPIS_FU", "NUMDEPEND_FU", "NUMSALFAM_FU", "DTNASCTO_FU", "FONE_FU", "CELULAR_FU",
+    "ENDERECO_FU", "BAIRRO_FU", "CIDADE_FU", "CEP_FU", "UF_FU", "STATUS_FU", "DTPIS_FU", "CONTRATOEXP_FU",
+    "PRORROGCONTRATOEXP_FU", "REGLIVRO_FU", "FOLHALIVRO_FU", "FICHA_FU", "DEPTO_FU", "FOTO_FU", "NATURALIDADE_FU",
+    "SEXO_FU", "ESTADOCIVIL_FU", "MAE_FU", "PAI_FU", "OBS_FU", "TPSALARIOFAMILIA_FU", "DTAVISOPREVIO_FU",
+    "GRAUINSTRUCAO_FU", "DTULTEXAME_FU", "VREXAME_FU", "DTDEMISSAO_FU", "TPAVISOPREVIO_FU", "BANCO_FU",
+    "AGENCIA_FU", "CONTA_FU", "DIGITOCONTA_FU", "DIGITO_AGENCIA_FU", "DIGITO_AGENCIA_CONTA_FU", "NUMERO_FU",
+    "COMPL_FU", "DT_AFASTAMENTO_RETORNO_FU", "DTINICIO_AVISOPREVIO_FU", "DT_AFASTAMENTO_SAIDA_FU",
+    "RG_ORG_EMISSOR_FU", "RG_ORG_UF_FU", "RG_EMISSAO_FU", "TITULO_NUMERO_FU", "TITULO_ZONA_FU", "TITULO_SECAO_FU",
+    "TRIENIO_FU", "EMAIL_FU", "CONJUGE_FU", "OPERACAO_FU", "TIPO_CONTA_FU", "DT_FICHAMENTO_FU", "TP_CHAVE_PIX_FU",
+    "CHAVE_PIX_FU", "TP_RECISAO_FU", "NUM_CBO_FU", "MATRICULA_ESOCIAL_FU", "TP_EXAME_FU", "HORA_ULT_EXAME_FU",
+    "VR_BONUS_FU", "CNH_FU", "CNH_UF_FU", "CNH_EMISSAO_FU", "CTPS_EMISSAO_FU", "CONJUGE_CPF_FU",
+    "TAM_UNIFORME_FU", "VENCIMENTOCONTRATOEXP", "MESANIVERSARIO", "DIAANIVERSARIO", "ANOANIVERSARIO", "DESCFUNC",
+    "DESCDEPART", "DESCGRAU", "DESCESTCIVIL", "DESCBANCO", "DESC_TIPO_CONTA", "DESC_TP_EXAME", "TIPO_PIX"};
+
+// The query's rows with the columns above, matched by name.
+fb::ResultSet employeeRecords(fb::ResultSet rs)
+{
+    fb::ResultSet out;
+    std::vector<int> from;
+    for (const char* name : kEmployeeColumns) {
+        const int index = rs.columnIndex(QLatin1String(name));
+        from.push_back(index);
+        if (index >= 0) {
+            out.columns.push_back(rs.columns[size_t(index)]);
+        } else {
+            fb::Column c;
+            c.name = QLatin1String(name);
+            c.sqlType = 448;  // varchar
+            out.columns.push_back(c);
+        }
+    }
+    out.rows.reserve(rs.rows.size());
+    for (auto& row : rs.rows) {
+        std::vector<fb::Value> copy;
+        copy.reserve(from.size());
+        for (int index : from)
+            copy.push_back(index >= 0 ? std::move(row[size_t(index)]) : fb::Value());
+        out.rows.push_back(std::move(copy));
+    }
+    return out;
+}
+
 QString cellText(const fb::Value& v)
 {
     if (v.isNull())
@@ -155,7 +201,7 @@ fb::ResultSet TdmRelFuncionarios::employees(const TFiltrosRelFuncionarios& f, co
             return a.isValid() && m.isValid() && a < m && m > today;
         });
     }
-    return rs;
+    return employeeRecords(std::move(rs));
 }
 
 QString TdmRelFuncionarios::traced(const QString& name, const QString& sql, const fb::Params& params) const

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,9 @@ TEST_F(ListingScreen, FormPrinterHandOverWithSpacesInThePath)
     execute("insert into LAYOUT_FORMULARIOS (CODIGO_LF, DESCRICAO_LF, NOMEARQUIVO_LF, ARQUIVO_LF, EMPRESA_LF) "
             "values (5, 'FICHA', 'FICHA.MLO', :A, 1)",
             {{"A", fb::Value::blob(textprinter::LayoutFile::serialize(items))}});
+    execute("update FUNCIONARIO set OBS_FU = 'Férias em março', CHAVE_PIX_FU = 'ana@x.com' where CODIGO_FU = 1");
+    execute("insert into FUNCIONARIO_LANCFOLHA (CODFUNC_FL, TIPOLANC_FL, VALOR_FL, COMPETENCIA_FL, QTDE_FL, EMPRESA_FL) "
+            "values (1, 2, 150.00, 'S', 1, 1)");
     const QString programFolder = folder.filePath("Pasta do Programa");
     ASSERT_TRUE(QDir().mkpath(programFolder));
     TfrmRelFuncionarios* s = open();
@@ -218,7 +222,30 @@ TEST_F(ListingScreen, FormPrinterHandOverWithSpacesInThePath)
     EXPECT_EQ(records[0].value("NOME_FU"), "ANA");
     EXPECT_EQ(records[0].value("SALARIO_FU"), "1.000,50");
     EXPECT_TRUE(records[0].hasList("DADOS_LANCTO_FOLHA"));
-    EXPECT_TRUE(QFile::exists(programFolder + "/Dados_Form/Funcionarios.xml"));
+    // The XML packet: well formed, the columns in the listing's order, the
+    // fixed entries nested in their employee.
+    QFile xml(programFolder + "/Dados_Form/Funcionarios.xml");
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&xml);
+    QStringList rowColumns;
+    QString remark, entryValue;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == u"ROW") {
+            for (const QXmlStreamAttribute& a : reader.attributes())
+                rowColumns << a.name().toString();
+            remark = reader.attributes().value("OBS_FU").toString();
+        } else if (reader.name() == u"DADOS_LANCTO_FOLHA") {
+            entryValue = reader.attributes().value("VALOR_FL").toString();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(rowColumns.mid(0, 3), QStringList({"EMPRESA_FU", "CODIGO_FU", "NOME_FU"}));
+    EXPECT_EQ(rowColumns.count("CHAVE_PIX_FU"), 1);
+    EXPECT_EQ(rowColumns.last(), "TIPO_PIX");
+    EXPECT_EQ(remark, "Férias em março");
+    EXPECT_EQ(entryValue, "150,00");
 
     // A stub program records its arguments, one per line.
     const QString stub = programFolder + "/impform";
