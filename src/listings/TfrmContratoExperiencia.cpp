@@ -9,12 +9,15 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -129,9 +132,11 @@ void TfrmContratoExperiencia::exibirDados()
                        "\"ContratoExperiencia.txt\" ou \"AvisoPrevio.txt\" sem espaços no nome."),
         this);
     model_->refresh();
+    // The window grows to uncover the grid.
+    dados_->setMinimumHeight(150);
     dados_->show();
-    if (height() < 240)
-        resize(width(), 240);
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    frame->resize(frame->width(), std::max(frame->height(), frame->sizeHint().height()));
 }
 
 void TfrmContratoExperiencia::codeChanged()
@@ -187,8 +192,15 @@ void TfrmContratoExperiencia::imprimir(bool dotMatrix)
             printer_.setPreview(!output_);
             printer_.setOutput(output_);
             core::TImpressaoArquivos files;
-            if (!templatesFolder_.isEmpty())
+            if (!templatesFolder_.isEmpty()) {
                 files.setTemplatesFolder(templatesFolder_);
+            } else {
+                // The hint above names the folder "arquivos"; on a system that
+                // tells letter cases apart either spelling is found.
+                const QDir program(QCoreApplication::applicationDirPath());
+                if (!program.exists(QStringLiteral("Arquivos")) && program.exists(QStringLiteral("arquivos")))
+                    files.setTemplatesFolder(program.filePath(QStringLiteral("arquivos")));
+            }
             files.FileName = kind->file;
             files.DataSet = &record_;
             files.Printer = &printer_;

@@ -163,8 +163,11 @@ void TfrmRelFuncionarios::buildUi()
     agendaLayout->addWidget(agendaFinal_, 0, 3);
     agendaLayout->addWidget(apenasTipoAgenda_, 1, 0, 1, 2);
     agendaLayout->addWidget(excetoTipoAgenda, 1, 2, 1, 2);
-    agendaLayout->addWidget(tiposAgenda_, 2, 0, 1, 3);
-    agendaLayout->addWidget(pickAgendaType_, 2, 3);
+    auto* agendaTypes = new QHBoxLayout;
+    agendaTypes->addWidget(tiposAgenda_, 1);
+    agendaTypes->addWidget(pickAgendaType_);
+    agendaLayout->addLayout(agendaTypes, 2, 0, 1, 5);
+    agendaLayout->setColumnStretch(4, 1);
 
     layoutCodigo_ = new QLineEdit(QStringLiteral("0"), this);
     layoutCodigo_->setMaximumWidth(60);
@@ -231,6 +234,7 @@ void TfrmRelFuncionarios::buildUi()
         dates->addWidget(new QLabel(QStringLiteral("Final:"), this), i, 2);
         dates->addWidget(ranges[i].second.second, i, 3);
     }
+    dates->setColumnStretch(4, 1);
     auto* layoutRow = new QHBoxLayout;
     layoutRow->addWidget(new QLabel(QStringLiteral("Layout de Impressão"), this));
     layoutRow->addWidget(layoutCodigo_);

@@ -207,6 +207,7 @@ void TfrmResumoFolha::buildUi()
     tipoLabel->setBuddy(tipoRelatorio_);
     form->addWidget(tipoLabel, 2, 0);
     form->addWidget(tipoRelatorio_, 2, 1);
+    form->setColumnStretch(2, 1);  // the fields stay beside their labels
 
     auto* boxes = new QGridLayout;
     boxes->addWidget(employees.box, 0, 0);

@@ -158,7 +158,9 @@ TEST_F(ListingScreen, SummaryListingByStatus)
 TEST_F(ListingScreen, CompleteListingSplitsLongRemarks)
 {
     const QString remark = QString(115, 'a') + QString(115, 'b') + QString(70, 'c');
-    execute("update FUNCIONARIO set OBS_FU = :O, SEXO_FU = 'F' where CODIGO_FU = 1", {{"O", remark}});
+    execute("update FUNCIONARIO set OBS_FU = :O, SEXO_FU = 'F', ENDERECO_FU = 'RUA DAS PALMEIRAS IMPERIAIS DO VALE 1234', "
+            "BAIRRO_FU = 'CENTRO', CIDADE_FU = 'SAO FRANCISCO DO SUL', UF_FU = 'SC' where CODIGO_FU = 1",
+            {{"O", remark}});
     TfrmRelFuncionarios* s = open();
     ASSERT_NE(s, nullptr);
     s->completa()->setChecked(true);
@@ -176,6 +178,12 @@ TEST_F(ListingScreen, CompleteListingSplitsLongRemarks)
     EXPECT_EQ(page[obs + 1].mid(18), QString(115, 'b'));
     EXPECT_EQ(page[obs + 2].mid(18), QString(70, 'c'));
     EXPECT_TRUE(text.contains("Sexo        : Feminino"));
+    // Long values stop before the next field of their line.
+    const int address = int(page.indexOf(QRegularExpression("^ +Endereco    : RUA.*")));
+    ASSERT_GE(address, 0);
+    EXPECT_EQ(page[address].mid(4, 45), "Endereco    : RUA DAS PALMEIRAS IMPERIAIS DO ");
+    EXPECT_EQ(page[address].mid(49, 21), "Bairro      : CENTRO ");
+    EXPECT_EQ(page[address].mid(94, 31), "Cidade      : SAO FRANCI UF: SC");
     EXPECT_TRUE(text.contains("Status      : Demitido"));
     EXPECT_FALSE(text.contains("Status      : Transf"));
     EXPECT_TRUE(text.contains("Funcionario: 3-CARLA"));
