@@ -71,10 +71,9 @@ FilterBox filterBox(QWidget* parent, const QString& title, const QString& only, 
     return f;
 }
 
+// "Apenas Tipo: 1, 4": the include/exclude choice and the list as typed.
 QString listCaption(const QRadioButton* only, const QRadioButton* except, const QLineEdit* list)
 {
-    if (list->text().trimmed().isEmpty())
-        return QString();
     return (only->isChecked() ? only->text() : except->text()).remove(u'&') + QStringLiteral(": ") + list->text().trimmed();
 }
 
