@@ -1,5 +1,8 @@
 #include "Rotinas/SqlTrace.h"
 
+#include "core/BrFormat.h"
+#include "platform/firebird/Params.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -179,6 +182,14 @@ QString PruneUnusedJoins(const QString& sql)
         while (text.contains(QStringLiteral("\n\n")))
             text.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
     }
+}
+
+QList<TraceParam> TraceParams(const fb::Params& params)
+{
+    QList<TraceParam> out;
+    for (const QString& name : params.names())
+        out << TraceParam{name, core::BrFormat::valueText(params.value(name))};
+    return out;
 }
 
 void WriteSqlTrace(const QString& baseDir, const QString& name, const QString& sql, const QList<TraceParam>& params)

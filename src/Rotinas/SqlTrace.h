@@ -4,6 +4,10 @@
 #include <QPair>
 #include <QString>
 
+namespace fb {
+class Params;
+}
+
 namespace rotinas {
 
 // A statement parameter as written into a trace file.
@@ -11,6 +15,10 @@ struct TraceParam {
     QString name;
     QString value;
 };
+
+// The bound parameters of a statement as trace lines, values as the
+// Brazilian texts the operator typed them in.
+QList<TraceParam> TraceParams(const fb::Params& params);
 
 // Support aid of the listings: writes "<baseDir>/SQL/<name>.sql" with the
 // statement and, when it has parameters, the lines "--<name>: <value>".

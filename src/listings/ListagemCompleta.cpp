@@ -5,6 +5,8 @@
 #include "listings/ListagemResumida.h"
 #include "platform/textprinter/TextPrinter.h"
 
+#include <algorithm>
+
 namespace listings {
 
 using textprinter::TextFont;
@@ -49,37 +51,38 @@ void ListagemCompleta::print(const fb::ResultSet& rs)
             return i < 0 ? fb::Value() : row[size_t(i)];
         };
         auto t = [&](const char* name) { return text(v(name)); };
-        auto put = [&](int column, const QString& s, bool bold = false) {
-            p_.print(line_, column, s, bold ? kFont.withBold() : kFont);
+        // A field ends before the next one on its line starts (column `next`).
+        auto put = [&](int column, const QString& s, int next = 138, bool bold = false) {
+            p_.print(line_, column, s.left(std::max(0, next - column - 1)), bold ? kFont.withBold() : kFont);
         };
         auto money = [&](const char* name) {
             return v(name).isNull() ? QString() : core::BrFormat::money(v(name));
         };
-        put(1, QStringLiteral("Funcionário: ") + t("CODIGO_FU") + u'-' + t("NOME_FU"), true);
+        put(1, QStringLiteral("Funcionário: ") + t("CODIGO_FU") + u'-' + t("NOME_FU"), 138, true);
         advance();
-        put(5, QStringLiteral("Endereço    : ") + t("ENDERECO_FU"));
-        put(50, QStringLiteral("Bairro      : ") + t("BAIRRO_FU"));
-        put(95, QStringLiteral("Cidade      : ") + t("CIDADE_FU"));
+        put(5, QStringLiteral("Endereço    : ") + t("ENDERECO_FU"), 50);
+        put(50, QStringLiteral("Bairro      : ") + t("BAIRRO_FU"), 95);
+        put(95, QStringLiteral("Cidade      : ") + t("CIDADE_FU"), 120);
         put(120, QStringLiteral("UF: ") + t("UF_FU"));
         advance(2);
-        put(5, QStringLiteral("Fone        : ") + t("FONE_FU"));
-        put(50, QStringLiteral("Celular     : ") + t("CELULAR_FU"));
-        put(95, QStringLiteral("Naturalidade: ") + t("NATURALIDADE_FU").left(27));
+        put(5, QStringLiteral("Fone        : ") + t("FONE_FU"), 50);
+        put(50, QStringLiteral("Celular     : ") + t("CELULAR_FU"), 95);
+        put(95, QStringLiteral("Naturalidade: ") + t("NATURALIDADE_FU"));
         advance();
         const QString sex = t("SEXO_FU").trimmed();
         if (sex == QLatin1String("M") || sex == QLatin1String("F"))
             put(5, sex == QLatin1String("M") ? QStringLiteral("Sexo        : Masculino") : QStringLiteral("Sexo        : Feminino"));
-        put(50, QStringLiteral("Estado Civl : ") + t("DESCESTCIVIL"));
+        put(50, QStringLiteral("Estado Civl : ") + t("DESCESTCIVIL"), 95);
         put(95, QStringLiteral("Nome Mãe    : ") + t("MAE_FU").left(27));
         advance();
         put(5, QStringLiteral("Nome Pai    : ") + t("PAI_FU"));
         advance(2);
-        put(5, QStringLiteral("Departamento: ") + t("DEPTO_FU") + u'-' + t("DESCDEPART").left(25));
-        put(50, QStringLiteral("Função      : ") + t("FUNCAO_FU") + u'-' + t("DESCFUNC").left(25));
+        put(5, QStringLiteral("Departamento: ") + t("DEPTO_FU") + u'-' + t("DESCDEPART"), 50);
+        put(50, QStringLiteral("Função      : ") + t("FUNCAO_FU") + u'-' + t("DESCFUNC"), 95);
         put(95, QStringLiteral("CPF         : ") + rotinas::FormatCpfCnpjTrimmed(t("CPF_FU")));
         advance();
-        put(5, QStringLiteral("RG          : ") + t("RG_FU"));
-        put(50, QStringLiteral("PIS         : ") + t("INSCPIS_FU"));
+        put(5, QStringLiteral("RG          : ") + t("RG_FU"), 50);
+        put(50, QStringLiteral("PIS         : ") + t("INSCPIS_FU"), 95);
         put(95, QStringLiteral("Data PIS    : ") + t("DTPIS_FU"));
         advance();
         put(5, QStringLiteral("Cart. Trab  : ") + t("CTPS_FU") + u'/' + t("CTPSS_FU"));
@@ -106,7 +109,7 @@ void ListagemCompleta::print(const fb::ResultSet& rs)
         advance();
         put(5, QStringLiteral("Dt. Admissao: ") + t("DTADMISSAO_FU"));
         put(50, QStringLiteral("Dt. Av. Prev: ") + t("DTAVISOPREVIO_FU"));
-        put(95, QStringLiteral("Grau Inst.  : ") + t("DESCGRAU").left(27));
+        put(95, QStringLiteral("Grau Inst.  : ") + t("DESCGRAU"));
         advance();
         put(5, QStringLiteral("Dt. Ult. Ex.: ") + t("DTULTEXAME_FU"));
         put(50, QStringLiteral("Valor Exame : ") + money("VREXAME_FU"));
@@ -128,6 +131,10 @@ void ListagemCompleta::print(const fb::ResultSet& rs)
             advance(n);
             return line_;
         });
+    ListagemResumida::printInfo(p_, info_, line_, [this] {
+        p_.newPage();
+        return line_;
+    });
     p_.onNewPage({});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculation/ComplementaryInfo.h"
 #include "platform/firebird/ResultSet.h"
 
 #include <QDateTime>
@@ -16,8 +17,9 @@ class ListagemCompleta {
 public:
     static constexpr int kRemarkPiece = 115;
 
-    ListagemCompleta(textprinter::TextPrinter& printer, QDateTime now, bool functionsSummary)
-        : p_(printer), now_(std::move(now)), functionsSummary_(functionsSummary)
+    ListagemCompleta(textprinter::TextPrinter& printer, QDateTime now, bool functionsSummary,
+                     calculation::ComplementaryInfo info = {})
+        : p_(printer), now_(std::move(now)), functionsSummary_(functionsSummary), info_(std::move(info))
     {
     }
     void print(const fb::ResultSet& rows);
@@ -29,6 +31,7 @@ private:
     textprinter::TextPrinter& p_;
     QDateTime now_;
     bool functionsSummary_;
+    calculation::ComplementaryInfo info_;
     int line_ = 5;
 };
 

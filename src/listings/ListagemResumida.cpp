@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QMap>
 
+#include <algorithm>
+
 namespace listings {
 
 using textprinter::TextFont;
@@ -89,6 +91,13 @@ void ListagemResumida::printFunctionsSummary(textprinter::TextPrinter& p, const 
     p.print(line, 1, rule(60), kFont);
 }
 
+void ListagemResumida::printInfo(textprinter::TextPrinter& p, const calculation::ComplementaryInfo& info, int line,
+                                 const std::function<int()>& newPage)
+{
+    info.Print(
+        line, 66, [&p](int at, int column, const QString& text) { p.print(at, column, text, kFont); }, newPage);
+}
+
 void ListagemResumida::print(const fb::ResultSet& rs)
 {
     auto col = [&rs](const char* name) { return size_t(rs.columnIndex(QLatin1String(name))); };
@@ -111,12 +120,17 @@ void ListagemResumida::print(const fb::ResultSet& rs)
             p_.printRight(line_, 65, admission.toString(QStringLiteral("dd/MM/yyyy")), kFont);
         p_.print(line_, 70, row[col("DESCDEPART")].toString().left(14), kFont);
         p_.print(line_, 85, row[col("DESCFUNC")].toString().left(26), kFont);
-        p_.print(line_, 112, row[col("CTPS_FU")].toString() + u'/' + row[col("CTPSS_FU")].toString(), kFont);
         const fb::Value salary = row[col("SALARIO_FU")];
         if (!salary.isNull())
             total += salary.scaledTo(2);
+        const QString salaryText = core::BrFormat::money(salary.isNull() ? fb::Value::decimal(0, 2) : salary);
+        // The work card ends before the salary starts.
+        const int cardEnd = hideSalary_ ? 137 : 135 - int(salaryText.size());
+        p_.print(line_, 112,
+                 (row[col("CTPS_FU")].toString() + u'/' + row[col("CTPSS_FU")].toString()).left(std::max(0, cardEnd - 113)),
+                 kFont);
         if (!hideSalary_)
-            p_.printRight(line_, 135, core::BrFormat::money(salary.isNull() ? fb::Value::decimal(0, 2) : salary), kFont);
+            p_.printRight(line_, 135, salaryText, kFont);
         advance();
     }
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
@@ -131,6 +145,11 @@ void ListagemResumida::print(const fb::ResultSet& rs)
             advance(n);
             return line_;
         });
+    advance();
+    printInfo(p_, info_, line_, [this] {
+        p_.newPage();
+        return line_;
+    });
     p_.onNewPage({});
 }
 

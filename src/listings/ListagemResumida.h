@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculation/ComplementaryInfo.h"
 #include "platform/firebird/ResultSet.h"
 
 #include <QDateTime>
@@ -17,8 +18,10 @@ namespace listings {
 class ListagemResumida {
 public:
     static void configure(textprinter::TextPrinter& printer);
-    ListagemResumida(textprinter::TextPrinter& printer, QDateTime now, bool hideSalary, bool functionsSummary)
-        : p_(printer), now_(std::move(now)), hideSalary_(hideSalary), functionsSummary_(functionsSummary)
+    ListagemResumida(textprinter::TextPrinter& printer, QDateTime now, bool hideSalary, bool functionsSummary,
+                     calculation::ComplementaryInfo info = {})
+        : p_(printer), now_(std::move(now)), hideSalary_(hideSalary), functionsSummary_(functionsSummary),
+          info_(std::move(info))
     {
     }
     void print(const fb::ResultSet& rows);
@@ -28,6 +31,10 @@ public:
     // returns the new line.
     static void printFunctionsSummary(textprinter::TextPrinter& printer, const fb::ResultSet& rows, int line,
                                       const std::function<int(int)>& advance);
+    // The filters used ("Informações Complementares"), two lines below
+    // `line`; `newPage` starts a page and returns its first free line.
+    static void printInfo(textprinter::TextPrinter& printer, const calculation::ComplementaryInfo& info, int line,
+                          const std::function<int()>& newPage);
 
 private:
     void header(int page);
@@ -37,6 +44,7 @@ private:
     QDateTime now_;
     bool hideSalary_;
     bool functionsSummary_;
+    calculation::ComplementaryInfo info_;
     int line_ = 7;
 };
 

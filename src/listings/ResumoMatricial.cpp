@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace listings {
 
 using textprinter::TextFont;
@@ -29,6 +31,13 @@ struct Columns {
     const fb::ResultSet& rs;
     size_t operator()(const char* name) const { return size_t(rs.columnIndex(QLatin1String(name))); }
 };
+
+// The part of `text` printed from `column` that leaves a blank before
+// column `next`, where the next field starts.
+QString fit(const QString& text, int column, int next) { return text.left(std::max(0, next - column - 1)); }
+
+// The column where a text right-aligned to `column` starts.
+int startOf(int column, const QString& text) { return column - int(text.size()); }
 
 qint64 scaled(const fb::Value& v) { return v.isNull() ? 0 : v.scaledTo(kScale); }
 bool isEarning(const fb::Value& debCred) { return debCred.toString().trimmed() == QLatin1String("C"); }
@@ -187,8 +196,9 @@ void ResumoMatricial::porFuncionario(const fb::ResultSet& rs)
             earnings = deductions = 0;
             ++employees;
             salaries += scaled(row[c("SALARIO_FU")]);
-            put(1, code5(employee) + u'-' + row[c("NOME_FU")].toString());
-            putRight(52, money4(scaled(row[c("SALARIO_FU")])));
+            const QString salary = money4(scaled(row[c("SALARIO_FU")]));
+            put(1, fit(code5(employee) + u'-' + row[c("NOME_FU")].toString(), 1, startOf(52, salary)));
+            putRight(52, salary);
             if (o_.basketType > 0 && hasBasket_) {
                 const bool has = hasBasket_(int(row[c("CODIGO_FL")].toInt()));
                 (has ? withBasket : withoutBasket) += 1;
@@ -196,16 +206,14 @@ void ResumoMatricial::porFuncionario(const fb::ResultSet& rs)
                          TextFont::compressed17());
             }
         }
-        put(60, code2(row[c("TIPOLANC_LF")]) + u'-' + row[c("DESC_TL")].toString());
         putRight(124, core::BrFormat::number(row[c("QTDE_LF")].toDouble(), 2));
         const qint64 value = scaled(row[c("VALOR_LF")]);
-        if (isEarning(row[c("DEBCRED_TL")])) {
-            earnings += value;
-            putRight(100, money4(value));
-        } else {
-            deductions += value;
-            putRight(112, money4(value));
-        }
+        const QString valueText = money4(value);
+        const bool earning = isEarning(row[c("DEBCRED_TL")]);
+        (earning ? earnings : deductions) += value;
+        putRight(earning ? 100 : 112, valueText);
+        put(60, fit(code2(row[c("TIPOLANC_LF")]) + u'-' + row[c("DESC_TL")].toString(), 60,
+                    startOf(earning ? 100 : 112, valueText)));
         lastLine = line_;
         advance();
     }
@@ -265,14 +273,16 @@ void ResumoMatricial::porTipo(const fb::ResultSet& rs)
             open = true;
             current = type;
             quantity = value = 0;
-            put(1, code2(type) + u'-' + row[c("DESC_TL")].toString());
+            put(1, fit(code2(type) + u'-' + row[c("DESC_TL")].toString(), 1, 25));
         }
         const qint64 q = scaled(row[c("QTDE")]);
         const qint64 v = scaled(row[c("VALOR_LF")]);
         quantity += q;
         value += v;
-        put(25, code5(row[c("FUNCIONARIO_FL")].toInt()) + u'-' + row[c("NOME_FU")].toString());
-        putRight(70, money4(q));
+        const QString quantityText = money4(q);
+        put(25, fit(code5(row[c("FUNCIONARIO_FL")].toInt()) + u'-' + row[c("NOME_FU")].toString(), 25,
+                    startOf(70, quantityText)));
+        putRight(70, quantityText);
         putRight(80, money4(v));
         advance();
     }
@@ -301,18 +311,23 @@ void ResumoMatricial::sintetico(const fb::ResultSet& rs, bool accounts)
         if (balance < 0)
             negatives += -balance;
         notas_.add(balance);
-        put(1, code5(employee) + u'-' + first[c("NOME_FU")].toString());
+        const QString name = code5(employee) + u'-' + first[c("NOME_FU")].toString();
+        const QString net = moneyCents(balance);
         if (accounts) {
-            put(62, first[c("BANCO_FU")].toString() + u'-' + first[c("DESCBANCO")].toString());
-            put(90, first[c("AGENCIA_FU")].toString());
-            put(100, first[c("CONTA_FU")].toString() + u'-' + first[c("DIGITOCONTA_FU")].toString());
+            put(1, fit(name, 1, 62));
+            put(62, fit(first[c("BANCO_FU")].toString() + u'-' + first[c("DESCBANCO")].toString(), 62, 90));
+            put(90, fit(first[c("AGENCIA_FU")].toString(), 90, 100));
+            put(100, fit(first[c("CONTA_FU")].toString() + u'-' + first[c("DIGITOCONTA_FU")].toString(), 100,
+                         startOf(130, net)));
         } else {
             salaries += scaled(first[c("SALARIO_FU")]);
-            putRight(72, money4(scaled(first[c("SALARIO_FU")])));
+            const QString salary = money4(scaled(first[c("SALARIO_FU")]));
+            put(1, fit(name, 1, startOf(72, salary)));
+            putRight(72, salary);
             putRight(100, money4(earnings));
             putRight(112, money4(deductions));
         }
-        putRight(130, moneyCents(balance));
+        putRight(130, net);
         advance();
     }
     totalToPay_ = toCents(allEarnings - allDeductions) + (o_.totalizeNegatives ? 0 : negatives);
@@ -331,14 +346,12 @@ void ResumoMatricial::geral(const fb::ResultSet& rs)
     qint64 earnings = 0, deductions = 0;
     for (const auto& row : rs.rows) {
         const qint64 v = scaled(row[c("VALOR_LF")]);
-        put(1, code2(row[c("TIPOLANC_LF")]) + u'-' + row[c("DESC_TL")].toString());
-        if (isEarning(row[c("DEBCRED_TL")])) {
-            earnings += v;
-            putRight(65, money4(v));
-        } else {
-            deductions += v;
-            putRight(78, money4(v));
-        }
+        const bool earning = isEarning(row[c("DEBCRED_TL")]);
+        (earning ? earnings : deductions) += v;
+        const QString valueText = money4(v);
+        putRight(earning ? 65 : 78, valueText);
+        put(1, fit(code2(row[c("TIPOLANC_LF")]) + u'-' + row[c("DESC_TL")].toString(), 1,
+                   startOf(earning ? 65 : 78, valueText)));
         advance();
     }
     dashes();

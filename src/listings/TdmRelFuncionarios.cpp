@@ -1,5 +1,6 @@
 #include "listings/TdmRelFuncionarios.h"
 
+#include "Rotinas/SqlTrace.h"
 #include "core/BrFormat.h"
 #include "core/TdmPrinc.h"
 #include "listings/ResumoQuery.h"
@@ -38,6 +39,59 @@ QList<fb::Value> texts(const QString& list)
 
 QString inOrNot(bool only) { return only ? QStringLiteral("in") : QStringLiteral("not in"); }
 
+// The label of a list filter in the complementary information: the choice
+// the operator made.
+QString choice(bool only, const char* what)
+{
+    return (only ? QStringLiteral("Apenas ") : QStringLiteral("Exceto ")) + QString::fromUtf8(what);
+}
+
+// The columns of the employee rows, in the order the data files carry
+// them; the nested list DADOS_LANCTO_FOLHA follows each row.
+const char* const kEmployeeColumns[] = {
+    "EMPRESA_FU", "CODIGO_FU", "NOME_FU", "CPF_FU", "RG_FU", "CTPS_FU", "CTPSS_FU", "FUNCAO_FU", "DTADMISSAO_FU",
+    "SALARIO_FU", "INSCPIS_FU", "NUMDEPEND_FU", "NUMSALFAM_FU", "DTNASCTO_FU", "FONE_FU", "CELULAR_FU",
+    "ENDERECO_FU", "BAIRRO_FU", "CIDADE_FU", "CEP_FU", "UF_FU", "STATUS_FU", "DTPIS_FU", "CONTRATOEXP_FU",
+    "PRORROGCONTRATOEXP_FU", "REGLIVRO_FU", "FOLHALIVRO_FU", "FICHA_FU", "DEPTO_FU", "FOTO_FU", "NATURALIDADE_FU",
+    "SEXO_FU", "ESTADOCIVIL_FU", "MAE_FU", "PAI_FU", "OBS_FU", "TPSALARIOFAMILIA_FU", "DTAVISOPREVIO_FU",
+    "GRAUINSTRUCAO_FU", "DTULTEXAME_FU", "VREXAME_FU", "DTDEMISSAO_FU", "TPAVISOPREVIO_FU", "BANCO_FU",
+    "AGENCIA_FU", "CONTA_FU", "DIGITOCONTA_FU", "DIGITO_AGENCIA_FU", "DIGITO_AGENCIA_CONTA_FU", "NUMERO_FU",
+    "COMPL_FU", "DT_AFASTAMENTO_RETORNO_FU", "DTINICIO_AVISOPREVIO_FU", "DT_AFASTAMENTO_SAIDA_FU",
+    "RG_ORG_EMISSOR_FU", "RG_ORG_UF_FU", "RG_EMISSAO_FU", "TITULO_NUMERO_FU", "TITULO_ZONA_FU", "TITULO_SECAO_FU",
+    "TRIENIO_FU", "EMAIL_FU", "CONJUGE_FU", "OPERACAO_FU", "TIPO_CONTA_FU", "DT_FICHAMENTO_FU", "TP_CHAVE_PIX_FU",
+    "CHAVE_PIX_FU", "TP_RECISAO_FU", "NUM_CBO_FU", "MATRICULA_ESOCIAL_FU", "TP_EXAME_FU", "HORA_ULT_EXAME_FU",
+    "VR_BONUS_FU", "CNH_FU", "CNH_UF_FU", "CNH_EMISSAO_FU", "CTPS_EMISSAO_FU", "CONJUGE_CPF_FU",
+    "TAM_UNIFORME_FU", "VENCIMENTOCONTRATOEXP", "MESANIVERSARIO", "DIAANIVERSARIO", "ANOANIVERSARIO", "DESCFUNC",
+    "DESCDEPART", "DESCGRAU", "DESCESTCIVIL", "DESCBANCO", "DESC_TIPO_CONTA", "DESC_TP_EXAME", "TIPO_PIX"};
+
+// The query's rows with the columns above, matched by name.
+fb::ResultSet employeeRecords(fb::ResultSet rs)
+{
+    fb::ResultSet out;
+    std::vector<int> from;
+    for (const char* name : kEmployeeColumns) {
+        const int index = rs.columnIndex(QLatin1String(name));
+        from.push_back(index);
+        if (index >= 0) {
+            out.columns.push_back(rs.columns[size_t(index)]);
+        } else {
+            fb::Column c;
+            c.name = QLatin1String(name);
+            c.sqlType = 448;  // varchar
+            out.columns.push_back(c);
+        }
+    }
+    out.rows.reserve(rs.rows.size());
+    for (auto& row : rs.rows) {
+        std::vector<fb::Value> copy;
+        copy.reserve(from.size());
+        for (int index : from)
+            copy.push_back(index >= 0 ? std::move(row[size_t(index)]) : fb::Value());
+        out.rows.push_back(std::move(copy));
+    }
+    return out;
+}
+
 QString cellText(const fb::Value& v)
 {
     if (v.isNull())
@@ -51,8 +105,13 @@ QString cellText(const fb::Value& v)
 
 }  // namespace
 
-QString TdmRelFuncionarios::employeeSql(const TFiltrosRelFuncionarios& f, int company, fb::Params& params)
+QString TdmRelFuncionarios::employeeSql(const TFiltrosRelFuncionarios& f, int company, fb::Params& params,
+                                        calculation::ComplementaryInfo* info)
 {
+    auto note = [info](const QString& label, const QString& value) {
+        if (info)
+            info->Add(label, value);
+    };
     QString sql = QStringLiteral(
         "select \n"
         "case when f.prorrogcontratoexp_fu > 0 then f.dtadmissao_fu + f.prorrogcontratoexp_fu + 1\n"
@@ -76,35 +135,49 @@ QString TdmRelFuncionarios::employeeSql(const TFiltrosRelFuncionarios& f, int co
     QList<fb::Value> employees;
     for (int code : ResumoQuery::parseNumbers(f.employees, QStringLiteral("FUNCIONARIOS"), QStringLiteral("funcionário")))
         employees << code;
-    if (!employees.isEmpty())
+    if (!employees.isEmpty()) {
         sql += QStringLiteral("and f.codigo_fu %1 (%2)\n").arg(inOrNot(f.onlyEmployees), placeholders(params, "FUNC", employees));
+        note(choice(f.onlyEmployees, "Funcionários"), f.employees.trimmed());
+    }
+    // The labels are printed as "label: value".
     const struct {
         QDate date;
         const char* condition;
         const char* name;
-    } dates[] = {{f.admissionFrom, " and f.dtadmissao_fu >= :admissaoini\n", "admissaoini"},
-                 {f.admissionTo, " and f.dtadmissao_fu <= :admissaofim\n", "admissaofim"},
-                 {f.dismissalFrom, " and f.dtdemissao_fu >= :demissaoini\n", "demissaoini"},
-                 {f.dismissalTo, " and f.dtdemissao_fu <= :demissaofim\n", "demissaofim"},
-                 {f.registrationFrom, " and f.DT_FICHAMENTO_FU >= :FICHAMENTO_INI\n", "FICHAMENTO_INI"},
-                 {f.registrationTo, " and f.DT_FICHAMENTO_FU <= :FICHAMENTO_FIM\n", "FICHAMENTO_FIM"}};
+        const char* label;
+    } dates[] = {{f.admissionFrom, " and f.dtadmissao_fu >= :admissaoini\n", "admissaoini", "Admissao Inicial"},
+                 {f.admissionTo, " and f.dtadmissao_fu <= :admissaofim\n", "admissaofim", "Admissao Final"},
+                 {f.dismissalFrom, " and f.dtdemissao_fu >= :demissaoini\n", "demissaoini", "Demissão Inicial"},
+                 {f.dismissalTo, " and f.dtdemissao_fu <= :demissaofim\n", "demissaofim", "Demissão Final"},
+                 {f.registrationFrom, " and f.DT_FICHAMENTO_FU >= :FICHAMENTO_INI\n", "FICHAMENTO_INI", "Fichamento Inicial"},
+                 {f.registrationTo, " and f.DT_FICHAMENTO_FU <= :FICHAMENTO_FIM\n", "FICHAMENTO_FIM", "Fichamento Final"}};
     for (const auto& d : dates) {
         if (!d.date.isValid())
             continue;
         sql += QLatin1String(d.condition);
         params.set(QLatin1String(d.name), d.date);
+        note(QString::fromUtf8(d.label), core::BrFormat::date(d.date));
     }
     const QList<fb::Value> functions = texts(f.functions);
-    if (!functions.isEmpty())
+    if (!functions.isEmpty()) {
         sql += QStringLiteral("and f.funcao_fu %1 (%2)\n").arg(inOrNot(f.onlyFunctions), placeholders(params, "FUNCAO", functions));
+        note(choice(f.onlyFunctions, "Funções"), f.functions.trimmed());
+    }
     const QList<fb::Value> departments = texts(f.departments);
-    if (!departments.isEmpty())
+    if (!departments.isEmpty()) {
         sql += QStringLiteral("and f.depto_fu %1 (%2)\n").arg(inOrNot(f.onlyDepartments), placeholders(params, "DEPTO", departments));
+        note(choice(f.onlyDepartments, "Departamentos"), f.departments.trimmed());
+    }
     QList<fb::Value> statuses;
-    for (const QString& s : f.statuses)
+    QStringList quoted;
+    for (const QString& s : f.statuses) {
         statuses << s;
-    if (!statuses.isEmpty())
+        quoted << u'\'' + s + u'\'';
+    }
+    if (!statuses.isEmpty()) {
         sql += QStringLiteral("and f.status_fu in (%1)\n").arg(placeholders(params, "STATUS", statuses));
+        note(QStringLiteral("Status"), quoted.join(QStringLiteral(", ")));
+    }
     if (f.birthMonth >= 1 && f.birthMonth <= 12) {
         sql += QStringLiteral("and Extract(month from f.dtnascto_fu) = :mes\n");
         params.set(QStringLiteral("mes"), f.birthMonth);
@@ -115,9 +188,10 @@ QString TdmRelFuncionarios::employeeSql(const TFiltrosRelFuncionarios& f, int co
 fb::ResultSet TdmRelFuncionarios::employees(const TFiltrosRelFuncionarios& f, const QDate& today)
 {
     fb::Params params;
-    QString sql = employeeSql(f, dm_.CurrentCompany, params);
+    info_.Clear();
+    QString sql = employeeSql(f, dm_.CurrentCompany, params, &info_);
     sql += f.sortByName ? QStringLiteral("order by f.nome_fu, f.codigo_fu") : QStringLiteral("order by f.codigo_fu");
-    fb::ResultSet rs = dm_.connection().query(sql, params);
+    fb::ResultSet rs = dm_.connection().query(traced(kEmployeeQuery, sql, params), params);
     if (f.expiredContractsOnly) {
         const int adm = rs.columnIndex(QStringLiteral("DTADMISSAO_FU"));
         const int due = rs.columnIndex(QStringLiteral("VENCIMENTOCONTRATOEXP"));
@@ -127,7 +201,14 @@ fb::ResultSet TdmRelFuncionarios::employees(const TFiltrosRelFuncionarios& f, co
             return a.isValid() && m.isValid() && a < m && m > today;
         });
     }
-    return rs;
+    return employeeRecords(std::move(rs));
+}
+
+QString TdmRelFuncionarios::traced(const QString& name, const QString& sql, const fb::Params& params) const
+{
+    if (programFolder_.isEmpty())
+        return sql;
+    return rotinas::WriteSqlTraceOptimized(programFolder_, name, sql, rotinas::TraceParams(params));
 }
 
 fb::ResultSet TdmRelFuncionarios::fixedEntries(int employee)
@@ -175,7 +256,8 @@ std::optional<QDate> TdmRelFuncionarios::agendaDate(int day, int month, int year
 fb::ResultSet TdmRelFuncionarios::agenda(const TFiltrosRelFuncionarios& f, const TFiltrosAgenda& a, const QDate& today)
 {
     fb::Params params;
-    QString where = employeeSql(f, dm_.CurrentCompany, params);
+    info_.Clear();
+    QString where = employeeSql(f, dm_.CurrentCompany, params, &info_);
     where = where.mid(where.indexOf(QStringLiteral("WHERE F.EMPRESA_FU")));
     QString sql = QStringLiteral(
                       "SELECT A.*, F.NOME_FU, F.CPF_FU,\n"
@@ -191,7 +273,7 @@ fb::ResultSet TdmRelFuncionarios::agenda(const TFiltrosRelFuncionarios& f, const
                            : QStringLiteral("AND ((A.TIPO_AGENDAMENTO_FA NOT IN (%1)) OR (A.TIPO_AGENDAMENTO_FA IS NULL))\n").arg(list);
     }
     sql += QStringLiteral("order by A.ANO_FA, A.MES_FA, A.DIA_FA, A.ID_FA");
-    fb::ResultSet rs = dm_.connection().query(sql, params);
+    fb::ResultSet rs = dm_.connection().query(traced(kAgendaQuery, sql, params), params);
     const size_t day = size_t(rs.columnIndex(QStringLiteral("DIA_FA")));
     const size_t month = size_t(rs.columnIndex(QStringLiteral("MES_FA")));
     const size_t year = size_t(rs.columnIndex(QStringLiteral("ANO_FA")));

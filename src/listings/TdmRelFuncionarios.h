@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculation/ComplementaryInfo.h"
 #include "platform/firebird/Params.h"
 #include "platform/firebird/ResultSet.h"
 
@@ -44,13 +45,24 @@ public:
     static inline const QString kScreenKey = QStringLiteral("frmRelFuncionarios");
     static inline const QString kAgendaKey = QStringLiteral("frmRelFuncionarios_Agenda");
     static inline const QString kNoFormPrinter = QStringLiteral("O arquivo IMPFORM.EXE não encontrado.");
+    // Names of the SQL trace files of the two queries.
+    static inline const QString kEmployeeQuery = QStringLiteral("qryFuncionarios");
+    static inline const QString kAgendaQuery = QStringLiteral("qryAgendamento");
 
     explicit TdmRelFuncionarios(core::TdmPrinc& dm) : dm_(dm) {}
 
-    // The employee statement with its bound parameters. Raises
-    // ResumoFilterError for a code list that is not whole numbers.
-    static QString employeeSql(const TFiltrosRelFuncionarios& f, int company, fb::Params& params);
+    // Where the SQL trace files go (its folder "SQL"); empty: none written.
+    void setProgramFolder(const QString& folder) { programFolder_ = folder; }
+
+    // The employee statement with its bound parameters; the filters used are
+    // noted in `info` when given. Raises ResumoFilterError for a code list
+    // that is not whole numbers.
+    static QString employeeSql(const TFiltrosRelFuncionarios& f, int company, fb::Params& params,
+                               calculation::ComplementaryInfo* info = nullptr);
     fb::ResultSet employees(const TFiltrosRelFuncionarios& f, const QDate& today);
+    // The filters of the last employee or agenda run, for the complementary
+    // information of the printed listings.
+    const calculation::ComplementaryInfo& info() const { return info_; }
     // The fixed entries of an employee (DADOS_LANCTO_FOLHA).
     fb::ResultSet fixedEntries(int employee);
 
@@ -70,7 +82,12 @@ public:
     static QString formPrinter(const QString& folder);
 
 private:
+    // Writes the trace files and returns the statement to run.
+    QString traced(const QString& name, const QString& sql, const fb::Params& params) const;
+
     core::TdmPrinc& dm_;
+    QString programFolder_;
+    calculation::ComplementaryInfo info_;
 };
 
 }  // namespace listings

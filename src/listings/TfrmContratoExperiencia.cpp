@@ -7,11 +7,17 @@
 #include "employees/TfrmPesqFuncionario.h"
 #include "reports/TdmFastReport.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -53,11 +59,16 @@ void TfrmContratoExperiencia::buildUi()
             funcionario_->setText(QString::number(*code));
     });
 
-    tamanhoFonte_ = new QComboBox(this);
-    tamanhoFonte_->addItem(QStringLiteral("Normal "), 10);
-    tamanhoFonte_->addItem(QStringLiteral("Comp 12"), 12);
-    tamanhoFonte_->addItem(QStringLiteral("Comp 17"), 17);
-    core::TfrmBase::markDateField(tamanhoFonte_);
+    auto* fonte = new QGroupBox(QStringLiteral("Tamanho Fonte:"), this);
+    auto* fonteLayout = new QHBoxLayout(fonte);
+    tamanhoFonte_ = new QButtonGroup(this);
+    for (const auto& [caption, cpi] : {std::pair{"&Normal ", 10}, std::pair{"Comp 1&2", 12}, std::pair{"Comp 1&7", 17}}) {
+        auto* button = new QRadioButton(QString::fromUtf8(caption), fonte);
+        tamanhoFonte_->addButton(button, cpi);
+        fonteLayout->addWidget(button);
+    }
+    fonteLayout->addStretch();
+    tamanhoFonte_->button(10)->setChecked(true);
 
     tipoRelatorio_ = new QComboBox(this);
     for (const TdmContratoExperiencia::Kind& k : data_.kinds())
@@ -81,10 +92,7 @@ void TfrmContratoExperiencia::buildUi()
     employeeRow->addWidget(pesquisar);
     employeeRow->addWidget(nome_, 1);
     form->addLayout(employeeRow, 0, 1);
-    auto* l2 = new QLabel(QStringLiteral("&Tamanho Fonte:"), this);
-    l2->setBuddy(tamanhoFonte_);
-    form->addWidget(l2, 1, 0);
-    form->addWidget(tamanhoFonte_, 1, 1);
+    form->addWidget(fonte, 1, 0, 1, 2);
     auto* l3 = new QLabel(QStringLiteral("Tipo de &Relatório:"), this);
     l3->setBuddy(tipoRelatorio_);
     form->addWidget(l3, 2, 0);
@@ -112,6 +120,11 @@ void TfrmContratoExperiencia::buildUi()
     main->addWidget(dados_, 1);
 }
 
+QRadioButton* TfrmContratoExperiencia::tamanhoFonte(int index) const
+{
+    return qobject_cast<QRadioButton*>(tamanhoFonte_->buttons().value(index));
+}
+
 void TfrmContratoExperiencia::exibirDados()
 {
     core::Dialogs::Information(
@@ -119,9 +132,11 @@ void TfrmContratoExperiencia::exibirDados()
                        "\"ContratoExperiencia.txt\" ou \"AvisoPrevio.txt\" sem espaços no nome."),
         this);
     model_->refresh();
+    // The window grows to uncover the grid.
+    dados_->setMinimumHeight(150);
     dados_->show();
-    if (height() < 240)
-        resize(width(), 240);
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    frame->resize(frame->width(), std::max(frame->height(), frame->sizeHint().height()));
 }
 
 void TfrmContratoExperiencia::codeChanged()
@@ -167,7 +182,7 @@ void TfrmContratoExperiencia::imprimir(bool dotMatrix)
         if (dotMatrix) {
             printer_.setPageLength(66);
             printer_.setLinesPerInch(6);
-            const int cpi = tamanhoFonte_->currentData().toInt();
+            const int cpi = tamanhoFonte_->checkedId();
             printer_.setDefaultPitch(cpi == 17 ? textprinter::Pitch::Cpi17
                                      : cpi == 12 ? textprinter::Pitch::Cpi12
                                                  : textprinter::Pitch::Cpi10);
@@ -177,8 +192,15 @@ void TfrmContratoExperiencia::imprimir(bool dotMatrix)
             printer_.setPreview(!output_);
             printer_.setOutput(output_);
             core::TImpressaoArquivos files;
-            if (!templatesFolder_.isEmpty())
+            if (!templatesFolder_.isEmpty()) {
                 files.setTemplatesFolder(templatesFolder_);
+            } else {
+                // The hint above names the folder "arquivos"; on a system that
+                // tells letter cases apart either spelling is found.
+                const QDir program(QCoreApplication::applicationDirPath());
+                if (!program.exists(QStringLiteral("Arquivos")) && program.exists(QStringLiteral("arquivos")))
+                    files.setTemplatesFolder(program.filePath(QStringLiteral("arquivos")));
+            }
             files.FileName = kind->file;
             files.DataSet = &record_;
             files.Printer = &printer_;

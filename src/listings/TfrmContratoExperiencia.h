@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 
+class QButtonGroup;
 class QComboBox;
+class QRadioButton;
 class QTableView;
 class QLabel;
 class QLineEdit;
@@ -46,7 +48,8 @@ public:
 
     QLineEdit* funcionario() const { return funcionario_; }
     QLabel* nome() const { return nome_; }
-    QComboBox* tamanhoFonte() const { return tamanhoFonte_; }
+    // "Tamanho Fonte:": 0 "Normal ", 1 "Comp 12", 2 "Comp 17".
+    QRadioButton* tamanhoFonte(int index) const;
     QComboBox* tipoRelatorio() const { return tipoRelatorio_; }
     QTableView* dados() const { return dados_; }
     // The explanation of the template files, then the grid of the last record.
@@ -67,7 +70,7 @@ private:
 
     QLineEdit* funcionario_ = nullptr;
     QLabel* nome_ = nullptr;
-    QComboBox* tamanhoFonte_ = nullptr;
+    QButtonGroup* tamanhoFonte_ = nullptr;
     QComboBox* tipoRelatorio_ = nullptr;
     QTableView* dados_ = nullptr;
     core::RecordSetModel* model_ = nullptr;

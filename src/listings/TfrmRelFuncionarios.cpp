@@ -48,10 +48,10 @@ struct ListFilter {
     QPushButton* pick;
 };
 
-ListFilter listFilter(QWidget* parent, const QString& only, const QString& except)
+ListFilter listFilter(QWidget* parent, const QString& title, const QString& only, const QString& except)
 {
     ListFilter f;
-    f.box = new QGroupBox(parent);
+    f.box = new QGroupBox(title, parent);
     f.only = new QRadioButton(only, f.box);
     auto* exceptButton = new QRadioButton(except, f.box);
     f.only->setChecked(true);
@@ -87,7 +87,8 @@ QString TfrmRelFuncionarios::programFolder() const
 
 void TfrmRelFuncionarios::buildUi()
 {
-    const ListFilter employees = listFilter(this, QStringLiteral("Apenas Funcionários"), QStringLiteral("Exceto Funcionários"));
+    const ListFilter employees = listFilter(this, QStringLiteral(" Funcionários "), QStringLiteral("Apenas Funcionários"),
+                                            QStringLiteral("Exceto Funcionários"));
     apenasFuncionarios_ = employees.only;
     funcionarios_ = employees.list;
     connect(employees.pick, &QPushButton::clicked, this, [this] {
@@ -95,7 +96,7 @@ void TfrmRelFuncionarios::buildUi()
                 employees::TfrmPesqFuncionario::PickEmployee(dm_.connection(), dm_.CurrentCompany, this))
             funcionarios_->setText(core::TPesquisas::appendCode(funcionarios_->text().trimmed(), QString::number(*code)));
     });
-    const ListFilter functions = listFilter(this, QStringLiteral("Apenas Funções"), QStringLiteral("Exceto Funções"));
+    const ListFilter functions = listFilter(this, QStringLiteral(" Funções "), QStringLiteral("Apenas Funções"), QStringLiteral("Exceto Funções"));
     apenasFuncoes_ = functions.only;
     funcoes_ = functions.list;
     connect(functions.pick, &QPushButton::clicked, this, [this] {
@@ -103,7 +104,8 @@ void TfrmRelFuncionarios::buildUi()
                                                           QStringLiteral("Funções"), QStringLiteral("03"), this));
     });
     const ListFilter departments =
-        listFilter(this, QStringLiteral("Apenas Departamentos"), QStringLiteral("Exceto Departamentos"));
+        listFilter(this, QStringLiteral(" Departamentos "), QStringLiteral("Apenas Departamentos"),
+                   QStringLiteral("Exceto Departamentos"));
     apenasDepartamentos_ = departments.only;
     departamentos_ = departments.list;
     connect(departments.pick, &QPushButton::clicked, this, [this] {
@@ -161,14 +163,22 @@ void TfrmRelFuncionarios::buildUi()
     agendaLayout->addWidget(agendaFinal_, 0, 3);
     agendaLayout->addWidget(apenasTipoAgenda_, 1, 0, 1, 2);
     agendaLayout->addWidget(excetoTipoAgenda, 1, 2, 1, 2);
-    agendaLayout->addWidget(tiposAgenda_, 2, 0, 1, 3);
-    agendaLayout->addWidget(pickAgendaType_, 2, 3);
+    auto* agendaTypes = new QHBoxLayout;
+    agendaTypes->addWidget(tiposAgenda_, 1);
+    agendaTypes->addWidget(pickAgendaType_);
+    agendaLayout->addLayout(agendaTypes, 2, 0, 1, 5);
+    agendaLayout->setColumnStretch(4, 1);
 
     layoutCodigo_ = new QLineEdit(QStringLiteral("0"), this);
     layoutCodigo_->setMaximumWidth(60);
     core::TfrmBase::markDateField(layoutCodigo_);
     layout_ = new QComboBox(this);
     core::TfrmBase::markDateField(layout_);
+    // Typing a code selects its layout; leaving the box empty selects the
+    // system's own listing.
+    connect(layoutCodigo_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        layout_->setCurrentIndex(layout_->findData(text.trimmed().toInt()));
+    });
     connect(layoutCodigo_, &QLineEdit::editingFinished, this, [this] {
         if (layoutCodigo_->text().trimmed().isEmpty())
             layoutCodigo_->setText(QStringLiteral("0"));
@@ -224,15 +234,23 @@ void TfrmRelFuncionarios::buildUi()
         dates->addWidget(new QLabel(QStringLiteral("Final:"), this), i, 2);
         dates->addWidget(ranges[i].second.second, i, 3);
     }
+    dates->setColumnStretch(4, 1);
     auto* layoutRow = new QHBoxLayout;
     layoutRow->addWidget(new QLabel(QStringLiteral("Layout de Impressão"), this));
     layoutRow->addWidget(layoutCodigo_);
     layoutRow->addWidget(layout_, 1);
+    auto* summaryBox = new QGroupBox(QStringLiteral(" Relatório Resumido "), this);
+    (new QHBoxLayout(summaryBox))->addWidget(naoExibirSalario_);
+    auto* birthdayBox = new QGroupBox(QStringLiteral(" Aniversariantes do Mês "), this);
+    auto* birthdayLayout = new QHBoxLayout(birthdayBox);
+    birthdayLayout->addWidget(new QLabel(QStringLiteral("Mês Aniversário:"), birthdayBox));
+    birthdayLayout->addWidget(mesAniversario_);
+    auto* groupedBox = new QGroupBox(QStringLiteral(" Resumo Agrupado "), this);
+    (new QHBoxLayout(groupedBox))->addWidget(resumoFuncoes_);
     auto* monthRow = new QHBoxLayout;
-    monthRow->addWidget(new QLabel(QStringLiteral("Mês Aniversário:"), this));
-    monthRow->addWidget(mesAniversario_);
-    monthRow->addWidget(naoExibirSalario_);
-    monthRow->addStretch();
+    monthRow->addWidget(summaryBox);
+    monthRow->addWidget(birthdayBox);
+    monthRow->addWidget(groupedBox);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(imprimir_);
@@ -243,7 +261,6 @@ void TfrmRelFuncionarios::buildUi()
     main->addLayout(layoutRow);
     main->addLayout(monthRow);
     main->addLayout(dates);
-    main->addWidget(resumoFuncoes_);
     main->addWidget(contratoVencido_);
     main->addLayout(buttons);
 }
@@ -322,6 +339,7 @@ void TfrmRelFuncionarios::imprimir(bool dotMatrix)
     TFiltrosRelFuncionarios f;
     if (!readFilters(f))
         return;
+    data_.setProgramFolder(programFolder());
     try {
         if (agendamento_->isChecked()) {
             printAgenda(f);
@@ -357,7 +375,9 @@ void TfrmRelFuncionarios::imprimir(bool dotMatrix)
             ListagemResumida::configure(printer_);
             printer_.open();
             try {
-                ListagemResumida(printer_, clock_(), naoExibirSalario_->isChecked(), resumoFuncoes_->isChecked()).print(rows);
+                ListagemResumida(printer_, clock_(), naoExibirSalario_->isChecked(), resumoFuncoes_->isChecked(),
+                                 data_.info())
+                    .print(rows);
                 printer_.close();
             } catch (...) {
                 if (printer_.isOpen())
@@ -368,7 +388,7 @@ void TfrmRelFuncionarios::imprimir(bool dotMatrix)
             ListagemResumida::configure(printer_);
             printer_.open();
             try {
-                ListagemCompleta(printer_, clock_(), resumoFuncoes_->isChecked()).print(rows);
+                ListagemCompleta(printer_, clock_(), resumoFuncoes_->isChecked(), data_.info()).print(rows);
                 printer_.close();
             } catch (...) {
                 if (printer_.isOpen())
@@ -420,7 +440,6 @@ void TfrmRelFuncionarios::handOver(const fb::ResultSet& rows, int layoutCode)
     // Arguments are passed as a list: folders with spaces reach the program whole.
     if (!QProcess::startDetached(program, {layouts.layoutPath(layoutCode), QStringLiteral("N")}, folder))
         core::Dialogs::Error(QStringLiteral("Não foi possível iniciar o programa %1.").arg(program), this);
-    loadLayouts();
 }
 
 }  // namespace listings

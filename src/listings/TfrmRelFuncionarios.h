@@ -51,6 +51,7 @@ public:
     QRadioButton* porNome() const { return porNome_; }
     QLineEdit* agendaInicial() const { return agendaInicial_; }
     QLineEdit* agendaFinal() const { return agendaFinal_; }
+    QLineEdit* admissaoInicial() const { return admissaoIni_; }
     QLineEdit* layoutCodigo() const { return layoutCodigo_; }
     QComboBox* layout() const { return layout_; }
     QCheckBox* resumoFuncoes() const { return resumoFuncoes_; }

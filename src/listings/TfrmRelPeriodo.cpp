@@ -192,13 +192,15 @@ void TfrmRelPeriodo::imprimir(bool dotMatrix)
             report.setDataSet(&records);
             report.setTitle(TdmRelPeriodo::kTitle);
             report.setScreenKey(objectName() + QStringLiteral("_0"));
+            report.addVariable(QStringLiteral("DATA_INICIAL"), f.startText);
+            report.addVariable(QStringLiteral("DATA_FINAL"), f.endText);
             report.Print();
             return;
         }
         printer_.setPreview(!output_);
         printer_.setOutput(output_);
         printer_.setTitle(TdmRelPeriodo::kTitle);
-        TdmRelPeriodo::PrintListing(printer_, f, rows, grandTotal, QDateTime::currentDateTime());
+        TdmRelPeriodo::PrintListing(printer_, f, rows, grandTotal, clock_());
         printer_.close();
     } catch (const payroll::RuleError& e) {
         if (printer_.isOpen())

@@ -4,6 +4,9 @@
 #include "listings/TdmRelPeriodo.h"
 #include "platform/textprinter/TextPrinter.h"
 
+#include <QDateTime>
+
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -28,6 +31,7 @@ public:
 
     void setPrintOutput(std::shared_ptr<textprinter::TextOutput> output) { output_ = std::move(output); }
     void setReportUi(reports::ReportUi* ui) { reportUi_ = ui; }
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
     const textprinter::TextDocument& lastDocument() const { return printer_.document(); }
 
     TFiltrosRelPeriodo filters() const;
@@ -41,6 +45,7 @@ private:
     textprinter::TextPrinter printer_;
     std::shared_ptr<textprinter::TextOutput> output_;
     reports::ReportUi* reportUi_ = nullptr;
+    std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTime(); };
     QLineEdit* funcionario_;
     QLabel* nome_;
     QLineEdit* tipo_;

@@ -71,10 +71,9 @@ FilterBox filterBox(QWidget* parent, const QString& title, const QString& only, 
     return f;
 }
 
+// "Apenas Tipo: 1, 4": the include/exclude choice and the list as typed.
 QString listCaption(const QRadioButton* only, const QRadioButton* except, const QLineEdit* list)
 {
-    if (list->text().trimmed().isEmpty())
-        return QString();
     return (only->isChecked() ? only->text() : except->text()).remove(u'&') + QStringLiteral(": ") + list->text().trimmed();
 }
 
@@ -207,6 +206,7 @@ void TfrmResumoFolha::buildUi()
     tipoLabel->setBuddy(tipoRelatorio_);
     form->addWidget(tipoLabel, 2, 0);
     form->addWidget(tipoRelatorio_, 2, 1);
+    form->setColumnStretch(2, 1);  // the fields stay beside their labels
 
     auto* boxes = new QGridLayout;
     boxes->addWidget(employees.box, 0, 0);

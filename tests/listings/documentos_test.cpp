@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -125,8 +126,13 @@ TEST_F(DocumentScreen, ContractPrintsLongDatesAndTheAmountInWords)
     // A contract leaves the notice dates alone.
     EXPECT_EQ(stored(1), qMakePair(QDate(), QDate()));
 
-    // The extension replaces the contract days.
+    EXPECT_TRUE(s->tamanhoFonte(0)->isChecked());
+    EXPECT_EQ(s->lastDocument().format.columns, 80);
+
+    // The extension replaces the contract days; "Comp 17" prints 136 columns.
+    s->tamanhoFonte(2)->setChecked(true);
     print(s, 2, 3);
+    EXPECT_EQ(s->lastDocument().format.columns, 136);
     EXPECT_EQ(s->record().value("PRAZO").toInt(), 90);
     EXPECT_EQ(s->record().value("DTVENCTOCONTRATO").toDate(), QDate(2020, 4, 1));
 }

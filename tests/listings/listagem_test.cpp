@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,14 @@ TEST_F(ListingScreen, SummaryListingByStatus)
     EXPECT_TRUE(text.contains("ANA")) << text.toStdString();
     EXPECT_FALSE(text.contains("BRUNO"));
     EXPECT_TRUE(text.contains("Total Funcionarios: 1"));
+    // The filters used close the listing; the statement is left for support.
+    EXPECT_TRUE(text.contains(QRegularExpression("(?m)^Informacoes Complementares: ?\\n {9}Status: 'A'$"))) << text.toStdString();
+    QFile trace(folder.filePath("SQL/qryFuncionarios.sql"));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QString traced = QString::fromUtf8(trace.readAll());
+    EXPECT_TRUE(traced.contains("and f.status_fu in (:STATUS0)")) << traced.toStdString();
+    EXPECT_TRUE(traced.contains("--STATUS0: A"));
+    EXPECT_TRUE(QFile::exists(folder.filePath("SQL/qryFuncionarios_Otimizado.sql")));
 
     // No status ticked: every employee; "T" prints no status text.
     s->status(0)->setChecked(false);
@@ -149,12 +158,16 @@ TEST_F(ListingScreen, SummaryListingByStatus)
 TEST_F(ListingScreen, CompleteListingSplitsLongRemarks)
 {
     const QString remark = QString(115, 'a') + QString(115, 'b') + QString(70, 'c');
-    execute("update FUNCIONARIO set OBS_FU = :O, SEXO_FU = 'F' where CODIGO_FU = 1", {{"O", remark}});
+    execute("update FUNCIONARIO set OBS_FU = :O, SEXO_FU = 'F', ENDERECO_FU = 'RUA DAS PALMEIRAS IMPERIAIS DO VALE 1234', "
+            "BAIRRO_FU = 'CENTRO', CIDADE_FU = 'SAO FRANCISCO DO SUL', UF_FU = 'SC' where CODIGO_FU = 1",
+            {{"O", remark}});
     TfrmRelFuncionarios* s = open();
     ASSERT_NE(s, nullptr);
     s->completa()->setChecked(true);
     s->status(0)->setChecked(false);
     s->resumoFuncoes()->setChecked(true);
+    s->funcionarios()->setText("1, 2,3");
+    s->admissaoInicial()->setText("01/01/2023");
     s->imprimir(true);
     ASSERT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
     const QStringList page = s->lastDocument().pages[0].trimmedGrid(66, 136);
@@ -165,6 +178,12 @@ TEST_F(ListingScreen, CompleteListingSplitsLongRemarks)
     EXPECT_EQ(page[obs + 1].mid(18), QString(115, 'b'));
     EXPECT_EQ(page[obs + 2].mid(18), QString(70, 'c'));
     EXPECT_TRUE(text.contains("Sexo        : Feminino"));
+    // Long values stop before the next field of their line.
+    const int address = int(page.indexOf(QRegularExpression("^ +Endereco    : RUA.*")));
+    ASSERT_GE(address, 0);
+    EXPECT_EQ(page[address].mid(4, 45), "Endereco    : RUA DAS PALMEIRAS IMPERIAIS DO ");
+    EXPECT_EQ(page[address].mid(49, 21), "Bairro      : CENTRO ");
+    EXPECT_EQ(page[address].mid(94, 31), "Cidade      : SAO FRANCI UF: SC");
     EXPECT_TRUE(text.contains("Status      : Demitido"));
     EXPECT_FALSE(text.contains("Status      : Transf"));
     EXPECT_TRUE(text.contains("Funcionario: 3-CARLA"));
@@ -173,6 +192,9 @@ TEST_F(ListingScreen, CompleteListingSplitsLongRemarks)
     for (const auto& p : s->lastDocument().pages)
         all << p.trimmedGrid(66, 136);
     EXPECT_TRUE(all.join("\n").contains(QRegularExpression("RESUMO POR FUNCAO[\\s\\S]*QUANTIDADE\\n-+\\n {50,}3\\n-{60}")))
+        << all.join("\n").toStdString();
+    EXPECT_TRUE(all.join("\n").contains(QRegularExpression(
+        "(?m)^-{60}\\n\\nInformacoes Complementares: ?\\n {9}Apenas Funcionarios: 1, 2,3\\n {9}Admissao Inicial: 01/01/2023$")))
         << all.join("\n").toStdString();
 }
 
@@ -188,6 +210,9 @@ TEST_F(ListingScreen, FormPrinterHandOverWithSpacesInThePath)
     execute("insert into LAYOUT_FORMULARIOS (CODIGO_LF, DESCRICAO_LF, NOMEARQUIVO_LF, ARQUIVO_LF, EMPRESA_LF) "
             "values (5, 'FICHA', 'FICHA.MLO', :A, 1)",
             {{"A", fb::Value::blob(textprinter::LayoutFile::serialize(items))}});
+    execute("update FUNCIONARIO set OBS_FU = 'Férias em março', CHAVE_PIX_FU = 'ana@x.com' where CODIGO_FU = 1");
+    execute("insert into FUNCIONARIO_LANCFOLHA (CODFUNC_FL, TIPOLANC_FL, VALOR_FL, COMPETENCIA_FL, QTDE_FL, EMPRESA_FL) "
+            "values (1, 2, 150.00, 'S', 1, 1)");
     const QString programFolder = folder.filePath("Pasta do Programa");
     ASSERT_TRUE(QDir().mkpath(programFolder));
     TfrmRelFuncionarios* s = open();
@@ -205,7 +230,30 @@ TEST_F(ListingScreen, FormPrinterHandOverWithSpacesInThePath)
     EXPECT_EQ(records[0].value("NOME_FU"), "ANA");
     EXPECT_EQ(records[0].value("SALARIO_FU"), "1.000,50");
     EXPECT_TRUE(records[0].hasList("DADOS_LANCTO_FOLHA"));
-    EXPECT_TRUE(QFile::exists(programFolder + "/Dados_Form/Funcionarios.xml"));
+    // The XML packet: well formed, the columns in the listing's order, the
+    // fixed entries nested in their employee.
+    QFile xml(programFolder + "/Dados_Form/Funcionarios.xml");
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&xml);
+    QStringList rowColumns;
+    QString remark, entryValue;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == u"ROW") {
+            for (const QXmlStreamAttribute& a : reader.attributes())
+                rowColumns << a.name().toString();
+            remark = reader.attributes().value("OBS_FU").toString();
+        } else if (reader.name() == u"DADOS_LANCTO_FOLHA") {
+            entryValue = reader.attributes().value("VALOR_FL").toString();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(rowColumns.mid(0, 3), QStringList({"EMPRESA_FU", "CODIGO_FU", "NOME_FU"}));
+    EXPECT_EQ(rowColumns.count("CHAVE_PIX_FU"), 1);
+    EXPECT_EQ(rowColumns.last(), "TIPO_PIX");
+    EXPECT_EQ(remark, "Férias em março");
+    EXPECT_EQ(entryValue, "150,00");
 
     // A stub program records its arguments, one per line.
     const QString stub = programFolder + "/impform";

@@ -1,6 +1,7 @@
 // "Relatório por Periodo": the summary per employee and entry type over a
 // range of periods, its orders and the dot-matrix listing, on a fresh database.
 
+#include "ListingsFixture.h"
 #include "app/Screens.h"
 #include "calculation/TFuncoes.h"
 #include "core/AppConfig.h"
@@ -229,5 +230,22 @@ TEST_F(PeriodListingTest, ScreenPrintsTheListingFromTheMenu)
     EXPECT_TRUE(lines[7].startsWith("FUNCIONARIO: BRUNO LIMA"));
     EXPECT_EQ(lines[8], QString(136, '-'));
     EXPECT_TRUE(lines[9].endsWith("Total --> 2.700,75")) << lines[9].toStdString();
+
+    // "Laser": the standard template gets the summary and the period as typed.
+    listings_test::ChoosingUi ui;
+    screen->setReportUi(&ui);
+    ui.choice = int(dm.connection()
+                        .query("select CODIGO_RP from REPORTS where FORMULARIO_RP = 'frmRelPeriodo_0' and PADRAO_RP = 1")
+                        .scalar(0)
+                        .toInt());
+    ASSERT_GT(ui.choice, 0);
+    screen->imprimir(false);
+    EXPECT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
+    ASSERT_EQ(ui.previews, 1);
+    const QString laser = ui.texts.join("\n");
+    EXPECT_TRUE(laser.contains("Período de 01/03/2026 até 31/03/2026")) << laser.toStdString();
+    EXPECT_TRUE(laser.contains("Funcionário: 10001 - ANA SOUZA"));
+    EXPECT_TRUE(laser.contains("1.500,00"));
+    EXPECT_TRUE(laser.contains(QRegularExpression("Total geral\\n2.700,75"))) << laser.toStdString();
     window.mdiArea()->closeAllSubWindows();
 }

@@ -227,6 +227,8 @@ TEST_F(ResumoScreen, PerEmployeeKeepsSameNameEmployeesApartAndCountsBanknotes)
 TEST_F(ResumoScreen, GeneralAndPerTypeSummaries)
 {
     line(1, 2, 77, "12.00");  // a type that was deleted
+    execute("insert into TIPOLANC (CODIGO_TL, DESC_TL, DEBCRED_TL) values (78, 'DESCONTO VALE TRANSPORTE URBANO', 'D')");
+    line(3, 3, 78, "7.00");
     TfrmResumoFolha* s = open();
     ASSERT_NE(s, nullptr);
     s->competencia()->setText("03/2024");
@@ -247,14 +249,19 @@ TEST_F(ResumoScreen, GeneralAndPerTypeSummaries)
     EXPECT_TRUE(general[salary].endsWith("1.384,56"));
     EXPECT_TRUE(general[deleted].endsWith("12,00"));
     const QString text = general.join("\n");
-    EXPECT_TRUE(text.contains(QRegularExpression("TOTAL +1.389,56 +322,00"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression("SALDO +1.067,56")));
+    EXPECT_TRUE(text.contains(QRegularExpression("TOTAL +1.389,56 +329,00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("SALDO +1.060,56")));
 
     const QStringList perType = print(s, 1, "S");
     const QString t = perType.join("\n");
     EXPECT_TRUE(t.contains(QRegularExpression("Total do tipo -> +0,00 +1.384,56"))) << t.toStdString();
     EXPECT_EQ(t.count("00001-ANA"), 2);
-    EXPECT_EQ(t.count("00003-ANA"), 2);
+    EXPECT_EQ(t.count("00003-ANA"), 3);
+    // A long type description stops before the employee column.
+    const int longType = perType.indexOf(QRegularExpression("^78-DESCONTO VALE TRANSP.*"));
+    ASSERT_GE(longType, 0) << t.toStdString();
+    EXPECT_EQ(perType[longType].left(24), "78-DESCONTO VALE TRANSP ");
+    EXPECT_EQ(perType[longType].mid(24, 9), "00003-ANA");
 
     // Switching back to a per-employee kind restores the tick.
     s->tipoRelatorio()->setCurrentIndex(0);
@@ -318,7 +325,10 @@ TEST_F(ResumoScreen, LaserFeedsDetailBanknotesAndParameters)
     print(s, 5);
     ASSERT_TRUE(dialogs.entries.empty()) << dialogs.last().toStdString();
     EXPECT_EQ(ui.previews, 2);
-    EXPECT_TRUE(ui.texts.join("\n").contains("TOTAL VALOR = 1.234,56")) << ui.texts.join("\n").toStdString();
+    const QString standardText = ui.texts.join("\n");
+    EXPECT_TRUE(standardText.contains("TOTAL VALOR = 1.234,56")) << standardText.toStdString();
+    // The parameters record reaches the template's page header.
+    EXPECT_TRUE(standardText.contains(QRegularExpression("Competência: 03/2024 +Ordem: S - "))) << standardText.toStdString();
 }
 
 }  // namespace
