@@ -107,16 +107,31 @@ QList<int> DatabaseUpgrader::upgrade(fb::Connection& connection,
 void DatabaseUpgrader::runScript(fb::Connection& connection, const Script& script, bool structureDone) const
 {
     const QStringList statements = fb::SqlScript::split(script.text);
+    qsizetype firstDefinition = -1;
     qsizetype lastDefinition = -1;
     for (qsizetype i = 0; i < statements.size(); ++i) {
         if (statements[i].compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0)
             throw fb::Error(QStringLiteral("COMMIT não é permitido em um script de atualização."));
-        if (fb::SqlScript::isDefinition(statements[i]))
+        if (fb::SqlScript::isDefinition(statements[i])) {
+            if (firstDefinition < 0)
+                firstDefinition = i;
             lastDefinition = i;
+        }
     }
-    const QStringList structure = statements.mid(0, lastDefinition + 1);
-    const QStringList rows = statements.mid(lastDefinition + 1);
     const QString version = QString::number(script.version);
+
+    // Rows changed before the first definition (clean-ups a new constraint
+    // needs) are committed first: Firebird checks a new key against every
+    // record version, so rows deleted in the same transaction would still
+    // break it. Such statements must be safe to run again.
+    const qsizetype leading = std::max<qsizetype>(firstDefinition, 0);
+    if (!structureDone && leading > 0) {
+        fb::Transaction transaction(connection);
+        runStatements(connection, transaction, statements.mid(0, leading));
+        transaction.commit();
+    }
+    const QStringList structure = statements.mid(leading, lastDefinition + 1 - leading);
+    const QStringList rows = statements.mid(lastDefinition + 1);
 
     if (!structureDone && lastDefinition >= 0 && !rows.isEmpty()) {
         fb::Transaction transaction(connection);
@@ -128,7 +143,7 @@ void DatabaseUpgrader::runScript(fb::Connection& connection, const Script& scrip
     }
 
     fb::Transaction transaction(connection);
-    runStatements(connection, transaction, structureDone ? rows : statements);
+    runStatements(connection, transaction, structureDone ? rows : statements.mid(leading));
     connection.executeImmediate(transaction,
                                 QStringLiteral("UPDATE OR INSERT INTO VERSAO_BANCO (VERSAO_VB, DATA_VB) "
                                                "VALUES (%1, CURRENT_TIMESTAMP) MATCHING (VERSAO_VB)")

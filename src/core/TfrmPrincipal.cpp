@@ -1,4 +1,5 @@
 #include "core/TfrmPrincipal.h"
+#include "core/WorkingWindowMnemonics.h"
 
 #include "core/AppConfig.h"
 #include "core/Dialogs.h"
@@ -141,6 +142,7 @@ TfrmPrincipal::TfrmPrincipal(TdmPrinc& dm, const AppConfig&, const QString& exec
     mdi_->setObjectName(QStringLiteral("mdiPrincipal"));
     mdi_->setBackground(QBrush(QColor(0x2e, 0x4a, 0x6b)));
     setCentralWidget(mdi_);
+    new WorkingWindowMnemonics(mdi_);
     buildMenus();
 
     // Receipt timer: every 30 seconds; the reminder runs on every 21st tick.

@@ -91,6 +91,9 @@ TEST_F(DatabaseUpgradeTest, VersionOneReachesTheFreshStructureAndRows)
     EXPECT_EQ(DatabaseUpgrader::StoredVersion(*old), 1);
     // An operator's own family-wage amount survives the upgrade.
     old->execute("insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values ('FOLHA', 'SALARIO_FAMILIA_TIPO1', '48,62')");
+    // Entry lines left without their sheet header are dropped so the new key can hold.
+    old->execute("insert into LANCFOLHA (CODFOLHA_LF, ORDEM_LF, TIPOLANC_LF, DATA_LF, VALOR_LF) "
+                 "values (987654, 1, 1, '2024-03-01', 10)");
     QStringList heard;
     const QList<int> applied = upgrader.upgrade(*old, [&](const DatabaseUpgrader::Script& s) { heard << s.name; });
     ASSERT_FALSE(applied.isEmpty());
@@ -98,6 +101,7 @@ TEST_F(DatabaseUpgradeTest, VersionOneReachesTheFreshStructureAndRows)
     EXPECT_EQ(heard.size(), applied.size());
     EXPECT_EQ(DatabaseUpgrader::StoredVersion(*old), upgrader.latestVersion());
     EXPECT_EQ(core::DatabaseInstaller::schemaVersion(*old), upgrader.latestVersion());
+    EXPECT_EQ(rows(*old, "select count(*) from LANCFOLHA where CODFOLHA_LF = 987654"), QStringList{"0"});
     EXPECT_EQ(DatabaseUpgrader::PendingVersion(*old), 0);
     // One row per applied version, all dated.
     EXPECT_EQ(rows(*old, "select count(*) from VERSAO_BANCO where DATA_VB is not null"),
@@ -157,9 +161,10 @@ TEST_F(DatabaseUpgradeTest, EachScriptIsAllOrNothingAndAFailedRowsStepResumes)
                 "CREATE TABLE TESTE_A (A INTEGER NOT NULL);\n"
                 "INSERT INTO TESTE_A (A) VALUES (1);\n"
                 "INSERT INTO TESTE_A (A) VALUES (NULL);\n");
-    // A failing definition: the whole structure step is undone.
+    // A failing definition: the whole structure step is undone; the clean-up
+    // before the first definition is committed on its own beforehand.
     writeScript(scripts.path(), after + "_second.sql",
-                "UPDATE PARAM SET VALOR_PA = 'X' WHERE GRUPO_PA = 'FOLHA';\n"
+                "UPDATE PARAM SET VALOR_PA = 'X' WHERE GRUPO_PA = 'TESTE_LIMPEZA';\n"
                 "CREATE TABLE TESTE_B (B INTEGER);\n"
                 "ALTER TABLE NAO_EXISTE ADD C INTEGER;\n");
 
@@ -167,6 +172,7 @@ TEST_F(DatabaseUpgradeTest, EachScriptIsAllOrNothingAndAFailedRowsStepResumes)
     EXPECT_EQ(DatabaseUpgrader::StoredVersion(*c), base);
     EXPECT_EQ(DatabaseUpgrader::PendingVersion(*c), base + 1);  // the structure stays
     EXPECT_EQ(rows(*c, "select count(*) from TESTE_A"), QStringList{"0"});
+    c->execute("insert into PARAM (GRUPO_PA, PARAM_PA, VALOR_PA) values ('TESTE_LIMPEZA', 'A', 'Y')");
 
     // The script mended: the next run resumes with its rows, then fails on
     // the second script, of which nothing remains.
@@ -184,7 +190,7 @@ TEST_F(DatabaseUpgradeTest, EachScriptIsAllOrNothingAndAFailedRowsStepResumes)
     EXPECT_EQ(DatabaseUpgrader::PendingVersion(*c), 0);
     EXPECT_EQ(rows(*c, "select A from TESTE_A order by A"), (QStringList{"1", "2"}));
     EXPECT_EQ(rows(*c, "select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'TESTE_B'"), QStringList{"0"});
-    EXPECT_EQ(rows(*c, "select count(*) from PARAM where VALOR_PA = 'X'"), QStringList{"0"});
+    EXPECT_EQ(rows(*c, "select count(*) from PARAM where VALOR_PA = 'X'"), QStringList{"1"});
 
     // A name out of the pattern is refused before anything runs.
     writeScript(scripts.path(), "9_bad.sql", "SELECT 1 FROM RDB$DATABASE;\n");

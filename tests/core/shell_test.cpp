@@ -481,3 +481,44 @@ TEST_F(ShellTest, ParameterScreenShowsTheFamilyWageOfANewDatabase)
     EXPECT_TRUE(shown.contains("SALARIO_FAMILIA_LIMITE=1980,38")) << shown.join(" ").toStdString();
     window.mdiArea()->closeAllSubWindows();
 }
+
+// "&Fechar" in a working window and the "&Folha" menu share Alt+F: the window's
+// control wins while the focus is inside it; other letters still open the menu.
+TEST_F(ShellTest, WorkingWindowMnemonicsComeBeforeTheMenuBar)
+{
+    core::TfrmPrincipal window(dm, config, QCoreApplication::applicationFilePath());
+    int closes = 0;
+    QLineEdit* field = nullptr;
+    QLineEdit* buddy = nullptr;
+    window.registerWindow("Empresas", [&] {
+        auto* w = new QWidget;
+        field = new QLineEdit(w);
+        auto* label = new QLabel("&Sindicato", w);
+        buddy = new QLineEdit(w);
+        label->setBuddy(buddy);
+        auto* close = new QPushButton("&Fechar", w);
+        QObject::connect(close, &QPushButton::clicked, [&] { ++closes; });
+        auto* hidden = new QPushButton("&Cadastrar", w);
+        hidden->hide();
+        return w;
+    });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.openWindow("Empresas");
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    QTest::keyClick(field, Qt::Key_F, Qt::AltModifier);
+    QTRY_COMPARE(closes, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), buddy);
+
+    // A hidden control gives its letter back to the menu bar.
+    QTest::keyClick(buddy, Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QApplication::activePopupWidget()->close();
+}
