@@ -131,6 +131,21 @@ QString withMnemonic(const QString& caption, QSet<QChar>& taken)
     return caption.left(chosen) + u'&' + caption.mid(chosen);
 }
 
+// The keyboard goes to the window just opened or raised: the control the
+// screen chose, else its first control in tab order. Opening from the menu
+// with the mouse would otherwise leave the focus where it was (the status bar).
+void FocusWorkingWindow(QMdiSubWindow* sub)
+{
+    QWidget* window = sub->widget();
+    if (!window || window->isAncestorOf(QApplication::focusWidget()))
+        return;
+    QWidget* target = window->focusWidget();
+    for (QWidget* w = window->nextInFocusChain(); !target && w != window; w = w->nextInFocusChain())
+        if (window->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(window) && (w->focusPolicy() & Qt::TabFocus))
+            target = w;
+    (target ? target : window)->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 }  // namespace
 
 TfrmPrincipal::TfrmPrincipal(TdmPrinc& dm, const AppConfig&, const QString& executablePath, QWidget* parent)
@@ -251,6 +266,7 @@ QWidget* TfrmPrincipal::openWindow(const QString& command)
     if (existing) {
         existing->showNormal();
         mdi_->setActiveSubWindow(existing);
+        FocusWorkingWindow(existing);
         return existing->widget();
     }
     const WindowFactory factory = factories_.value(command);
@@ -275,6 +291,8 @@ QWidget* TfrmPrincipal::openWindow(const QString& command)
     // Centred horizontally, at the top edge of the frame.
     sub->move(qMax(0, (mdi_->viewport()->width() - sub->width()) / 2), 0);
     sub->show();
+    mdi_->setActiveSubWindow(sub);
+    FocusWorkingWindow(sub);
     return window;
 }
 

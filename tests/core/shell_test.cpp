@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -504,8 +505,9 @@ TEST_F(ShellTest, WorkingWindowMnemonicsComeBeforeTheMenuBar)
     });
     window.show();
     QApplication::setActiveWindow(&window);
-    window.openWindow("Empresas");
-    field->setFocus();
+    window.statusBar()->findChild<QPushButton*>()->setFocus();
+    // Opened from the menu, the window takes the keyboard: its first control.
+    window.command("Empresas")->trigger();
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), field);
 
