@@ -1,10 +1,12 @@
 #include "maintenance/TfrmAtualizaEstrutura.h"
 
 #include "core/Dialogs.h"
+#include "maintenance/NetUpdateTransport.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -51,6 +53,21 @@ void TfrmAtualizaEstrutura::closeEvent(QCloseEvent* event)
         event->ignore();
     else
         QDialog::closeEvent(event);
+}
+
+TfrmAtualizaEstrutura* TfrmAtualizaEstrutura::Start(const UpdateSettings& settings,
+                                                    const fb::ConnectionSettings& database,
+                                                    const QString& currentUser, QWidget* parent)
+{
+    // One run at a time: a second request while one runs is dropped.
+    static QPointer<TfrmAtualizaEstrutura> running;
+    if (running)
+        return running;
+    auto* window = new TfrmAtualizaEstrutura(StructureUpdate(settings, NetUpdateTransport::create(settings)), database,
+                                             currentUser, parent);
+    running = window;
+    window->run();
+    return window;
 }
 
 void TfrmAtualizaEstrutura::run()

@@ -45,6 +45,11 @@ public:
     void setStarter(Starter starter) { starter_ = std::move(starter); }
     void run();
 
+    // The procedure as the menu and the application update run it: the
+    // maker's service through verified HTTPS, the updater in the program's folder.
+    static TfrmAtualizaEstrutura* Start(const UpdateSettings& settings, const fb::ConnectionSettings& database,
+                                        const QString& currentUser, QWidget* parent);
+
     QLabel* statusLabel() const { return status_; }
     QProgressBar* progressBar() const { return bar_; }
 
