@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -69,28 +70,46 @@ int runWindow(const maintenance::TalvikSqlArguments& arguments, const QString& p
     log->setReadOnly(true);
     log->setMinimumSize(560, 260);
     label->setBuddy(log);
+    auto* retry = new QPushButton(QStringLiteral("&Tentar novamente"), &window);
+    retry->setEnabled(false);
     auto* close = new QPushButton(QStringLiteral("&Fechar"), &window);
     close->setEnabled(false);
     layout->addWidget(label);
     layout->addWidget(log);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(retry);
     buttons->addWidget(close);
     layout->addLayout(buttons);
     QObject::connect(close, &QPushButton::clicked, &window, &QDialog::accept);
 
     int code = 1;
-    QTimer::singleShot(0, &window, [&] {
+    const auto upgrade = [&] {
+        retry->setEnabled(false);
+        close->setEnabled(false);
         code = maintenance::RunStructureUpgrade(arguments, password, [log](const QString& line) {
             log->appendPlainText(line);
             QCoreApplication::processEvents();
         });
-        log->appendPlainText(code == 0 ? QStringLiteral("Concluído.")
-                                       : QStringLiteral("A atualização não foi concluída; o banco ficou na última "
-                                                        "versão completa."));
+        if (code == 0) {
+            log->appendPlainText(QStringLiteral("Concluído."));
+        } else {
+            log->appendPlainText(QStringLiteral("A atualização não foi concluída; o banco ficou na última versão completa."));
+            // A database file of this machine is opened by one program at a
+            // time: the system itself must be closed first.
+            if (QFileInfo::exists(arguments.address))
+                log->appendPlainText(QStringLiteral("Se o Talvik Folha estiver aberto neste banco, feche-o e clique em "
+                                                    "\"Tentar novamente\"."));
+            retry->setEnabled(true);
+        }
         close->setEnabled(true);
         close->setFocus();
+    };
+    QObject::connect(retry, &QPushButton::clicked, &window, [&] {
+        log->appendPlainText(QString());
+        upgrade();
     });
+    QTimer::singleShot(0, &window, upgrade);
     window.exec();
     return code;
 }

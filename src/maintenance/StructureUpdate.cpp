@@ -4,6 +4,7 @@
 #include "platform/firebird/Connection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrlQuery>
@@ -80,9 +81,18 @@ QString StructureUpdate::downloadUpdater(const VersionNumber& published, const U
         return QStringLiteral("A versão do %1 no manifesto (%2) difere da versão publicada (%3).")
             .arg(kProgram, entry->version, published.text());
     error = DownloadAndVerify(*transport_, fileUrl(entry->name, now), *entry, temporaryPath(), progress, cancel);
-    if (error.isEmpty())
-        downloaded_ = *entry;
-    return error;
+    if (!error.isEmpty())
+        return error;
+    // The program must say the version it was published as, or it would be
+    // downloaded again at every run.
+    const VersionNumber carried = ReadProgramVersion(temporaryPath(), kProgram);
+    if (!(carried == published)) {
+        QFile::remove(temporaryPath());
+        return QStringLiteral("O %1 recebido traz a versão %2, e não a versão publicada %3.")
+            .arg(kProgram, carried.text(), published.text());
+    }
+    downloaded_ = *entry;
+    return {};
 }
 
 QString StructureUpdate::installDownloaded()

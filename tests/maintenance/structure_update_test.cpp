@@ -78,7 +78,7 @@ protected:
 
 TEST_F(StructureUpdateTest, DownloadsOnlyANewerCheckedUpdaterAndElseStartsTheOldOne)
 {
-    enum class Manifest { Good, OtherKey, Tampered, OtherVersion, Absent, WithoutUpdater };
+    enum class Manifest { Good, OtherKey, Tampered, OtherVersion, Absent, WithoutUpdater, WrongProgram };
     struct Case {
         const char* name;
         const char* local;      // nullptr: no updater in the folder
@@ -101,6 +101,7 @@ TEST_F(StructureUpdateTest, DownloadsOnlyANewerCheckedUpdaterAndElseStartsTheOld
         {"manifest of another version", "1.4.9", "1.5.0", Manifest::OtherVersion, false, Outcome::UpdateFailed, "1.4.9", 0},
         {"no manifest", "1.4.9", "1.5.0", Manifest::Absent, false, Outcome::UpdateFailed, "1.4.9", 0},
         {"manifest without the updater", "1.4.9", "1.5.0", Manifest::WithoutUpdater, false, Outcome::UpdateFailed, "1.4.9", 0},
+        {"program of another version", "1.4.9", "1.5.0", Manifest::WrongProgram, false, Outcome::UpdateFailed, "1.4.9", 1},
         {"truncated download", "1.4.9", "1.5.0", Manifest::Good, true, Outcome::UpdateFailed, "1.4.9", 1},
         {"truncated, none installed", nullptr, "1.5.0", Manifest::Good, true, Outcome::NoUpdater, nullptr, 1},
         {"malformed version", "1.4.9", "1.5", Manifest::Good, false, Outcome::VersionFailed, "1.4.9", 0},
@@ -117,13 +118,14 @@ TEST_F(StructureUpdateTest, DownloadsOnlyANewerCheckedUpdaterAndElseStartsTheOld
             WriteFile(updater(), StubProgram(c.local), true);
         transport->version = c.published;
         const QString published = VersionNumber::parse(c.published) ? VersionNumber::parse(c.published)->text() : "";
-        const QByteArray fresh = StubProgram(published);
+        const QByteArray fresh = StubProgram(c.manifest == Manifest::WrongProgram ? QString("1.4.9") : published);
         transport->files["TalvikSQL"] = fresh;
         if (c.truncated)
             transport->truncated << "TalvikSQL";
         TestSigner other;
         switch (c.manifest) {
         case Manifest::Good:
+        case Manifest::WrongProgram:
             transport->files["TalvikSQL.manifest"] = signer.manifest({{"TalvikSQL", fresh, published, true}});
             break;
         case Manifest::OtherKey:
