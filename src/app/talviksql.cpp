@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTextStream>
 #include <QTimer>
@@ -105,9 +106,21 @@ int runWindow(const maintenance::TalvikSqlArguments& arguments, const QString& p
         close->setEnabled(true);
         close->setFocus();
     };
+    // The database engine of this process keeps the file it failed to lock,
+    // so a new try runs in a new process (the password again only in its
+    // environment).
     QObject::connect(retry, &QPushButton::clicked, &window, [&] {
-        log->appendPlainText(QString());
-        upgrade();
+        QProcess again;
+        again.setProgram(QCoreApplication::applicationFilePath());
+        again.setArguments(QCoreApplication::arguments().mid(1));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(maintenance::StructureUpdate::kPasswordVariable), password);
+        again.setProcessEnvironment(environment);
+        again.setStandardInputFile(QProcess::nullDevice());
+        if (again.startDetached())
+            window.reject();
+        else
+            log->appendPlainText(QStringLiteral("Não foi possível tentar novamente: ") + again.errorString());
     });
     QTimer::singleShot(0, &window, upgrade);
     window.exec();
