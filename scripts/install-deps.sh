@@ -12,6 +12,7 @@ packages=(
   xvfb xauth locales poppler-utils
   fonts-liberation2 libcurl4-openssl-dev
   unzip
+  libspreadsheet-writeexcel-perl
   qt6-translations-l10n
 )
 

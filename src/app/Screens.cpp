@@ -19,6 +19,8 @@
 #include "listings/TfrmRelFuncionarios.h"
 #include "listings/TfrmResumoFolha.h"
 #include "employees/TfrmCadFunc.h"
+#include "imports/TfrmFolhaXls.h"
+#include "imports/TfrmImpFarmacia.h"
 #include "listings/TfrmRelPeriodo.h"
 #include "maintenance/NetUpdateTransport.h"
 #include "maintenance/TfrmAtualizaEstrutura.h"
@@ -139,6 +141,12 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     window.registerWindow(QStringLiteral("Contrato de Experiência / Aviso Prévio"),
                           [&dm] { return new listings::TfrmContratoExperiencia(dm); });
     window.registerWindow(QStringLiteral("Listagem dos Funcionários"), [&dm] { return new listings::TfrmRelFuncionarios(dm); });
+    // Folha: sheets made from a spreadsheet, pharmacy expenses read from a text file.
+    window.registerWindow(QStringLiteral("Gerar Folha de Pagamento pela Importação do Arquivo (XLS)"), [&dm] {
+        return new imports::TfrmFolhaXls(dm, [&dm] { return dm.ServerNow().date(); });
+    });
+    window.registerWindow(QStringLiteral("Importar Despesas da Farmácia"),
+                          [&dm] { return new imports::TfrmImpFarmacia(dm); });
 }
 
 }  // namespace app
