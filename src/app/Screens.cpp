@@ -22,7 +22,10 @@
 #include "imports/TfrmFolhaXls.h"
 #include "imports/TfrmImpFarmacia.h"
 #include "listings/TfrmRelPeriodo.h"
+#include "maintenance/NetUpdateTransport.h"
+#include "maintenance/TfrmAtualizaEstrutura.h"
 #include "maintenance/TfrmBackup.h"
+#include "maintenance/TfrmFTPLumar.h"
 #include "maintenance/TfrmValidaBkp.h"
 #include "month/TfrmGerarFolha.h"
 #include "month/TfrmLancFolha.h"
@@ -117,6 +120,21 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     });
     window.registerWindow(QStringLiteral("Validação da Cópia de Segurança (Backup)"),
                           [&dm] { return new maintenance::TfrmValidaBkp(dm); });
+    // Sistema: the database structure updater (TalvikSQL) kept current and
+    // started, and the download of the system's new files, which ends with it.
+    const auto updateSettings = [] {
+        return maintenance::UpdateSettings::load(core::AppConfig::iniPathFor(QCoreApplication::applicationFilePath()),
+                                                 QCoreApplication::applicationDirPath());
+    };
+    const auto structureUpdate = [&window, &dm, config, updateSettings] {
+        maintenance::TfrmAtualizaEstrutura::Start(updateSettings(), config.mainSettings(), dm.CurrentUser, &window);
+    };
+    window.registerAction(QStringLiteral("Atualiza Estrutura do Banco de Dados"), structureUpdate);
+    window.registerWindow(QStringLiteral("Atualiza Aplicativo"), [updateSettings, structureUpdate] {
+        const maintenance::UpdateSettings settings = updateSettings();
+        return new maintenance::TfrmFTPLumar(maintenance::NetUpdateTransport::create(settings), settings.downloadUrl,
+                                             settings.publicKey, settings.appFolder, structureUpdate);
+    });
     window.registerWindow(QStringLiteral("Listagem por Periodo"), [&dm] { return new listings::TfrmRelPeriodo(dm); });
     // Folha > Relatórios: summary, listings and hiring documents.
     window.registerWindow(QStringLiteral("Resumo"), [&dm] { return new listings::TfrmResumoFolha(dm); });

@@ -6,11 +6,11 @@
 #include "core/AppConfig.h"
 #include "calculation/TFuncoes.h"
 #include "core/DatabaseInstaller.h"
-#include "core/DatabaseUpgrader.h"
 #include "core/TdmPrinc.h"
 #include "month/DemoMonths.h"
 #include "core/Password.h"
 #include "maintenance/BackupJob.h"
+#include "maintenance/TalvikSqlCommand.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Error.h"
 #include "platform/firebird/SqlScript.h"
@@ -147,17 +147,10 @@ fb::ConnectionSettings settingsFor(const QString& address)
 // of the INI's CHAVE (or TALVIK_CHAVE_n); a path through the embedded engine.
 int upgradeDatabase(const QString& address)
 {
-    fb::Connection connection(settingsFor(address));
-    const core::DatabaseUpgrader upgrader;
-    const int before = core::DatabaseUpgrader::StoredVersion(connection);
-    const QList<int> applied = upgrader.upgrade(connection, [](const core::DatabaseUpgrader::Script& script) {
-        out << "Aplicando " << script.name << "...\n";
+    maintenance::UpgradeDatabaseStructure(settingsFor(address), [](const QString& line) {
+        out << line << "\n";
         out.flush();
     });
-    if (applied.isEmpty())
-        out << "O banco já está na versão " << before << ".\n";
-    else
-        out << "Banco atualizado da versão " << before << " para a versão " << applied.back() << ".\n";
     return 0;
 }
 
