@@ -38,6 +38,7 @@
 #include "payroll/TfrmTipoLanc.h"
 #include "payslip/TfrmImpRecibo.h"
 #include "reports/TfrmCadLayoutForm.h"
+#include "reports/TfrmRelatoriosDownload.h"
 #include "termination/TfrmRescisao.h"
 #include "termination/TfrmTipoLancRescisao.h"
 
@@ -134,6 +135,10 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
         const maintenance::UpdateSettings settings = updateSettings();
         return new maintenance::TfrmFTPLumar(maintenance::NetUpdateTransport::create(settings), settings.downloadUrl,
                                              settings.publicKey, settings.appFolder, structureUpdate);
+    });
+    // Sistema: new standard report templates from the maker's service.
+    window.registerAction(QStringLiteral("Atualizar Relatórios"), [&window, &dm, config] {
+        reports::TfrmRelatoriosDownload::Execute(dm, reports::ReportServiceSettings::fromConfig(config), &window);
     });
     window.registerWindow(QStringLiteral("Listagem por Periodo"), [&dm] { return new listings::TfrmRelPeriodo(dm); });
     // Folha > Relatórios: summary, listings and hiring documents.

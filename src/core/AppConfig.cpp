@@ -86,6 +86,18 @@ AppConfig AppConfig::fromIni(const IniFile& ini, const IniFile& secrets)
     c.supportText_ = supportEnv.isEmpty() ? secrets.value(QStringLiteral("SUPORTE"), QStringLiteral("TEXTO")) : supportEnv;
     const QString smtpEnv = fromEnvironment("TALVIK_SMTP_SENHA");
     c.smtpPassword_ = smtpEnv.isEmpty() ? secrets.value(QStringLiteral("SMTP"), QStringLiteral("SENHA")) : smtpEnv;
+    // The maker's web services.
+    const QString services = QStringLiteral("SERVICOS");
+    const QString caEnv = fromEnvironment("TALVIK_CA_BUNDLE");
+    c.net_.caBundlePath = caEnv.isEmpty() ? ini.value(services, QStringLiteral("CA")).trimmed() : caEnv;
+    c.net_.timeoutMs = qMax(1, ini.intValue(services, QStringLiteral("TIMEOUT"), 30)) * 1000;
+    const QString reportsUrlEnv = fromEnvironment("TALVIK_RELATORIOS_URL");
+    c.reportServiceUrl_ = reportsUrlEnv.isEmpty() ? ini.value(services, QStringLiteral("RELATORIOS")).trimmed() : reportsUrlEnv;
+    c.reportServiceUser_ = ini.value(services, QStringLiteral("USUARIO_RELATORIOS"), QStringLiteral("TALVIK")).trimmed();
+    const QString reportsPasswordEnv = fromEnvironment("TALVIK_RELATORIOS_SENHA");
+    c.reportServicePassword_ = reportsPasswordEnv.isEmpty()
+                                   ? secrets.value(services, QStringLiteral("SENHA_RELATORIOS"))
+                                   : reportsPasswordEnv;
     return c;
 }
 

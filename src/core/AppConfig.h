@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 #include "platform/firebird/Client.h"
 #include "platform/firebird/Connection.h"
+#include "platform/net/HttpClient.h"
 
 #include <QString>
 
@@ -46,6 +47,19 @@ public:
     // environment's TALVIK_SMTP_SENHA); never kept in the database.
     QString smtpPassword() const { return smtpPassword_; }
 
+    // The maker's web services, INI section "SERVICOS": "CA" a PEM file of
+    // extra trusted CA certificates (or TALVIK_CA_BUNDLE), "TIMEOUT" seconds
+    // without progress before a request fails (default 30).
+    net::NetSettings netSettings() const { return net_; }
+    // Base address of the report template service ("RELATORIOS", or
+    // TALVIK_RELATORIOS_URL), ending in "index.php/"; empty when not set.
+    QString reportServiceUrl() const { return reportServiceUrl_; }
+    // Its account: "USUARIO_RELATORIOS" (default "TALVIK"); the password
+    // from the secrets file ([SERVICOS] SENHA_RELATORIOS) or
+    // TALVIK_RELATORIOS_SENHA; empty when the installation has none.
+    QString reportServiceUser() const { return reportServiceUser_; }
+    QString reportServicePassword() const { return reportServicePassword_; }
+
     static QString clientLibraryFor(const QString& firebirdVersion);
 
     // Settings of both connections; the login's access connection is always
@@ -71,6 +85,10 @@ private:
     QString adminPasswords_[8];
     QString supportText_;
     QString smtpPassword_;
+    net::NetSettings net_;
+    QString reportServiceUrl_;
+    QString reportServiceUser_;
+    QString reportServicePassword_;
     QString secretsWarning_;
 };
 

@@ -63,6 +63,40 @@ TEST(AppConfig, FirebirdVersionPicksTheClientLibrary)
     EXPECT_EQ(configOf("").mainSettings().user, "SYSDBA");
 }
 
+TEST(AppConfig, ServiceSettingsFromTheIniTheSecretsAndTheEnvironment)
+{
+    unsetenv("TALVIK_CA_BUNDLE");
+    unsetenv("TALVIK_RELATORIOS_URL");
+    unsetenv("TALVIK_RELATORIOS_SENHA");
+    const AppConfig none = configOf("", "");
+    EXPECT_EQ(none.netSettings().caBundlePath, "");
+    EXPECT_EQ(none.netSettings().timeoutMs, 30000);
+    EXPECT_EQ(none.reportServiceUrl(), "");
+    EXPECT_EQ(none.reportServiceUser(), "TALVIK");
+    EXPECT_EQ(none.reportServicePassword(), "");  // never a built-in one
+
+    const QString ini = "[SERVICOS]\nCA=/etc/talvik/ca.pem\nTIMEOUT=12\n"
+                        "RELATORIOS=https://servicos.exemplo/index.php/\n";
+    const AppConfig set = configOf(ini, "[SERVICOS]\nSENHA_RELATORIOS=0123456789abcdef0123456789ABCDEF\n");
+    EXPECT_EQ(set.netSettings().caBundlePath, "/etc/talvik/ca.pem");
+    EXPECT_EQ(set.netSettings().timeoutMs, 12000);
+    EXPECT_EQ(set.reportServiceUrl(), "https://servicos.exemplo/index.php/");
+    EXPECT_EQ(set.reportServicePassword(), "0123456789abcdef0123456789ABCDEF");
+    // A password in the INI (readable by every user) is not taken.
+    EXPECT_EQ(configOf(ini + "SENHA_RELATORIOS=aberta\n", "").reportServicePassword(), "");
+
+    setenv("TALVIK_CA_BUNDLE", "/tmp/ca.pem", 1);
+    setenv("TALVIK_RELATORIOS_URL", "https://local/index.php/", 1);
+    setenv("TALVIK_RELATORIOS_SENHA", "do-ambiente", 1);
+    const AppConfig env = configOf(ini, "[SERVICOS]\nSENHA_RELATORIOS=do-arquivo\n");
+    EXPECT_EQ(env.netSettings().caBundlePath, "/tmp/ca.pem");
+    EXPECT_EQ(env.reportServiceUrl(), "https://local/index.php/");
+    EXPECT_EQ(env.reportServicePassword(), "do-ambiente");
+    unsetenv("TALVIK_CA_BUNDLE");
+    unsetenv("TALVIK_RELATORIOS_URL");
+    unsetenv("TALVIK_RELATORIOS_SENHA");
+}
+
 TEST(AppConfig, FilesBesideTheExecutable)
 {
     QTemporaryDir dir;
