@@ -1,4 +1,5 @@
 #include "core/TfrmPrincipal.h"
+#include "core/MaskedFieldCursor.h"
 #include "core/WorkingWindowMnemonics.h"
 
 #include "core/AppConfig.h"
@@ -158,6 +159,7 @@ TfrmPrincipal::TfrmPrincipal(TdmPrinc& dm, const AppConfig&, const QString& exec
     mdi_->setBackground(QBrush(QColor(0x2e, 0x4a, 0x6b)));
     setCentralWidget(mdi_);
     new WorkingWindowMnemonics(mdi_);
+    new MaskedFieldCursor(this);
     buildMenus();
 
     // Receipt timer: every 30 seconds; the reminder runs on every 21st tick.

@@ -50,13 +50,13 @@ UpdateSettings UpdateSettings::load(const QString& iniPath, const QString& appFo
 QString UpdateSettings::missingServiceMessage()
 {
     return QStringLiteral("O endereço do serviço de atualização não está configurado "
-                          "(seção ATUALIZACAO, chave SERVICO, do arquivo INI). Nada foi enviado.");
+                          "(seção [ATUALIZACAO], chave SERVICO, do arquivo de configuração). Nada foi enviado.");
 }
 
 QString UpdateSettings::missingDownloadMessage()
 {
     return QStringLiteral("O endereço do servidor de download não está configurado "
-                          "(seção ATUALIZACAO, chave DOWNLOAD, do arquivo INI). Nada foi enviado.");
+                          "(seção [ATUALIZACAO], chave DOWNLOAD, do arquivo de configuração). Nada foi enviado.");
 }
 
 }  // namespace maintenance

@@ -524,3 +524,39 @@ TEST_F(ShellTest, WorkingWindowMnemonicsComeBeforeTheMenuBar)
     QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
     QApplication::activePopupWidget()->close();
 }
+
+// A click at the far end of an empty "__/____" field must not swallow the
+// digits typed next; a click inside what was typed keeps its place.
+TEST_F(ShellTest, ClickIntoMaskedFieldTypesFromTheFirstBlank)
+{
+    core::TfrmPrincipal window(dm, config, QCoreApplication::applicationFilePath());
+    QLineEdit* competence = nullptr;
+    window.registerWindow("Empresas", [&] {
+        auto* w = new QWidget;
+        competence = new QLineEdit(w);
+        competence->setInputMask(QStringLiteral("99/9999;_"));
+        competence->resize(200, 24);
+        return w;
+    });
+    window.show();
+    window.command("Empresas")->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(competence, nullptr);
+
+    const QPoint farRight(competence->width() - 4, competence->height() / 2);
+    QTest::mouseClick(competence, Qt::LeftButton, {}, farRight);
+    QTest::keyClicks(competence, QStringLiteral("112026"));
+    EXPECT_EQ(competence->text(), QStringLiteral("11/2026"));
+
+    // Half typed, then a click past the end: typing goes on where it stopped.
+    competence->clear();
+    QTest::keyClicks(competence, QStringLiteral("03"));
+    QTest::mouseClick(competence, Qt::LeftButton, {}, farRight);
+    QTest::keyClicks(competence, QStringLiteral("2025"));
+    EXPECT_EQ(competence->text(), QStringLiteral("03/2025"));
+
+    // Inside the typed part the click keeps its place: "1" replaces the month's first digit.
+    competence->setCursorPosition(0);
+    QTest::mouseClick(competence, Qt::LeftButton, {}, QPoint(2, competence->height() / 2));
+    EXPECT_EQ(competence->cursorPosition(), 0);
+}
