@@ -47,8 +47,8 @@ TfrmLancLote::TfrmLancLote(core::TdmPrinc& dm, QWidget* parent) : core::TfrmBase
         ordem_->addItem(code + QStringLiteral(" - ") + orders.valueAt(row, 1).toString(), code);
     }
 
-    tipo_ = new EntryTypeField(dm.connection(), QStringLiteral("select T.CODIGO_TL, T.DESC_TL from TIPOLANC T order by T.DESC_TL"),
-                               this);
+    tipo_ = new EntryTypeField(
+        dm.connection(), QStringLiteral("select T.CODIGO_TL, T.DESC_TL from TIPOLANC T order by T.DESC_TL"), this);
 
     auto label = [this](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, this);
@@ -173,9 +173,7 @@ void TfrmLancLote::gravar()
         return;
     // The cell being typed goes into the list first; a refused text stops
     // the save with the cursor on its cell.
-    rejected_ = false;
-    grid_->commitEditor();
-    if (rejected_)
+    if (!commitCell())
         return;
     try {
         data_.Save(model_->rows());
@@ -203,16 +201,25 @@ void TfrmLancLote::focusCell(int row, int column)
 
 void TfrmLancLote::showReject(const QString& message, int row, int column)
 {
+    // The cursor goes back to the cell once its editor has closed.
     rejected_ = true;
+    rejectedCell_ = {row, column};
     core::Dialogs::Error(message, this);
-    focusCell(row, column);
+}
+
+bool TfrmLancLote::commitCell()
+{
+    rejected_ = false;
+    grid_->commitEditor();
+    if (!rejected_)
+        return true;
+    focusCell(rejectedCell_.first, rejectedCell_.second);
+    return false;
 }
 
 void TfrmLancLote::enterInGrid()
 {
-    rejected_ = false;
-    grid_->commitEditor();
-    if (rejected_)
+    if (!commitCell())
         return;
     const QModelIndex current = grid_->currentIndex();
     if (!current.isValid())

@@ -4,6 +4,7 @@
 #include "imports/TdmLancLote.h"
 
 #include <QList>
+#include <QPair>
 
 class QComboBox;
 class QLabel;
@@ -52,6 +53,9 @@ private:
     void enterInGrid();
     void focusCell(int row, int column);
     void showReject(const QString& message, int row, int column);
+    // Writes the open cell editor into the list; false when its text was
+    // refused (the operator has been told, the cursor is back on the cell).
+    bool commitCell();
     void updateTotal();
 
     TdmLancLote data_;
@@ -66,6 +70,7 @@ private:
     QList<QWidget*> editingControls_;
     bool editing_ = false;
     bool rejected_ = false;
+    QPair<int, int> rejectedCell_;
 };
 
 }  // namespace imports
