@@ -16,8 +16,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace imports {
 
@@ -70,7 +73,7 @@ TfrmLancLote::TfrmLancLote(core::TdmPrinc& dm, QWidget* parent) : core::TfrmBase
 
     model_ = new BatchGridModel(this);
     model_->setRejectHandler([this](const QString& message, const QModelIndex& cell) {
-        showReject(message, cell.row(), cell.column());
+        noteReject(message, cell.row(), cell.column());
     });
     grid_ = new core::DataGrid(this);
     grid_->setObjectName(QStringLiteral("grdLancamentos"));
@@ -188,6 +191,8 @@ void TfrmLancLote::gravar()
 
 void TfrmLancLote::desistir()
 {
+    // A refused cell text left behind by a click here needs no message.
+    reject_ = Reject{};
     model_->setRows({});
     setEditing(false);
     competencia_->setFocus();
@@ -199,22 +204,33 @@ void TfrmLancLote::focusCell(int row, int column)
     grid_->setCurrentIndex(model_->index(row, column));
 }
 
-void TfrmLancLote::showReject(const QString& message, int row, int column)
+void TfrmLancLote::noteReject(const QString& message, int row, int column)
 {
-    // The cursor goes back to the cell once its editor has closed.
-    rejected_ = true;
-    rejectedCell_ = {row, column};
-    core::Dialogs::Error(message, this);
+    // Called while the cell editor is being committed: a message box here
+    // would let the editor be destroyed under the grid's feet, so the
+    // message waits until the commit is over.
+    reject_ = {message, row, column};
+    if (!committing_)
+        QMetaObject::invokeMethod(this, [this] { reportReject(); }, Qt::QueuedConnection);
+}
+
+bool TfrmLancLote::reportReject()
+{
+    if (reject_.message.isEmpty())
+        return false;
+    const Reject reject = std::exchange(reject_, Reject{});
+    core::Dialogs::Error(reject.message, this);
+    if (editing_)
+        focusCell(reject.row, reject.column);
+    return true;
 }
 
 bool TfrmLancLote::commitCell()
 {
-    rejected_ = false;
+    committing_ = true;
     grid_->commitEditor();
-    if (!rejected_)
-        return true;
-    focusCell(rejectedCell_.first, rejectedCell_.second);
-    return false;
+    committing_ = false;
+    return !reportReject();
 }
 
 void TfrmLancLote::enterInGrid()

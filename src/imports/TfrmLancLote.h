@@ -4,7 +4,6 @@
 #include "imports/TdmLancLote.h"
 
 #include <QList>
-#include <QPair>
 
 class QComboBox;
 class QLabel;
@@ -52,9 +51,13 @@ private:
     void setEditing(bool editing);
     void enterInGrid();
     void focusCell(int row, int column);
-    void showReject(const QString& message, int row, int column);
+    // A cell text the list refused: kept by noteReject, told by
+    // reportReject (true when there was one) with the cursor back on it.
+    void noteReject(const QString& message, int row, int column);
+    bool reportReject();
     // Writes the open cell editor into the list; false when its text was
     // refused (the operator has been told, the cursor is back on the cell).
+    // A text refused earlier, when the editor lost the focus, counts too.
     bool commitCell();
     void updateTotal();
 
@@ -69,8 +72,13 @@ private:
     QList<QWidget*> selectionControls_;
     QList<QWidget*> editingControls_;
     bool editing_ = false;
-    bool rejected_ = false;
-    QPair<int, int> rejectedCell_;
+    struct Reject {
+        QString message;
+        int row = -1;
+        int column = -1;
+    };
+    Reject reject_;
+    bool committing_ = false;
 };
 
 }  // namespace imports

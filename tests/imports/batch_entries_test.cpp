@@ -554,6 +554,65 @@ TEST_F(BatchTest, BadTextInTheCellsLosesNothing)
     EXPECT_EQ(storedLines(100), QStringList({"1:1=2000.00", "2:5=50.00", "3:5=7.00"}));
 }
 
+// Message boxes that treat the grid as the real ones do: each takes the
+// keyboard focus from the cell editor and runs the pending events, deleting
+// what was left for deletion, before it goes.
+class FocusTakingDialogs : public core::DialogRecorder {
+public:
+    void error(QWidget* parent, const QString& title, const QString& text) override
+    {
+        DialogRecorder::error(parent, title, text);
+        QLineEdit box;
+        box.show();
+        QApplication::setActiveWindow(&box);
+        box.setFocus();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(BatchTest, ARefusedCellWithRealMessageBoxes)
+{
+    TfrmLancLote* screen = openScreen();
+    select(screen, "03/2024", "S", "5");
+    QTest::mouseClick(screen->button("Abrir"), Qt::LeftButton);
+    ASSERT_TRUE(screen->editing());
+    core::DataGrid* grid = screen->grid();
+    FocusTakingDialogs boxes;
+
+    // Enter on a refused text: one message, then the cursor on the cell.
+    grid->setCurrentIndex(screen->model()->index(0, BatchGridModel::Valor));
+    QTest::keyClick(typeInCell(grid, "-5"), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.texts().size(), 1);
+    QApplication::setActiveWindow(window.get());
+    EXPECT_EQ(grid->currentIndex(), screen->model()->index(0, BatchGridModel::Valor));
+    EXPECT_EQ(cell(screen, 0, BatchGridModel::Valor), "50,00");
+
+    // A click on "Gravar" with a refused text in the editor: the message,
+    // and nothing written.
+    grid->setCurrentIndex(screen->model()->index(2, BatchGridModel::Valor));
+    QTest::keyClick(typeInCell(grid, "1"), Qt::Key_Return);
+    grid->setCurrentIndex(screen->model()->index(1, BatchGridModel::Valor));
+    typeInCell(grid, "-7");
+    boxes.clear();
+    QTest::mouseClick(screen->button("Gravar"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(screen->editing());
+    EXPECT_EQ(sheetOf(6, "03/2024", "S"), 0);
+    EXPECT_EQ(cell(screen, 1, BatchGridModel::Valor), "7,00");
+
+    // The next "Gravar" writes the list as it stands.
+    QApplication::setActiveWindow(window.get());
+    boxes.clear();
+    QTest::mouseClick(screen->button("Gravar"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.last().toStdString();
+    EXPECT_FALSE(screen->editing());
+    EXPECT_EQ(storedLines(sheetOf(6, "03/2024", "S")), QStringList({"1:5=1.00"}));
+}
+
 // Esc in an open cell gives the value back; "Fechar" in the middle of typing
 // closes the window and writes nothing; the menu opens a fresh one.
 TEST_F(BatchTest, EscAndFecharMidEdit)
