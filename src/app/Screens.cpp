@@ -21,6 +21,7 @@
 #include "employees/TfrmCadFunc.h"
 #include "imports/TfrmFolhaXls.h"
 #include "imports/TfrmImpFarmacia.h"
+#include "imports/TfrmLancLote.h"
 #include "listings/TfrmRelPeriodo.h"
 #include "maintenance/NetUpdateTransport.h"
 #include "maintenance/TfrmAtualizaEstrutura.h"
@@ -152,6 +153,8 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     });
     window.registerWindow(QStringLiteral("Importar Despesas da Farmácia"),
                           [&dm] { return new imports::TfrmImpFarmacia(dm); });
+    // Folha: one entry type typed for every active employee.
+    window.registerWindow(QStringLiteral("Lançamentos em Lote"), [&dm] { return new imports::TfrmLancLote(dm); });
 }
 
 }  // namespace app

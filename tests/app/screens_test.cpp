@@ -31,7 +31,7 @@ TEST(MenuScreens, EveryRegisteredCommandOpensItsWindow)
     const QStringList windows = {"Cadastro de Usuários", "Empresas",        "Parametros do Sistema",
                                  "Tabelas Gerais",       "Funcionários",    "Tipos de Lançamentos",
                                  "Campo Calculado",      "Tabela Faixas INSS",
-                                 "Cadastro de Layout do Formulário", "Lançamentos",
+                                 "Cadastro de Layout do Formulário", "Lançamentos", "Lançamentos em Lote",
                                  "Gerar Folha de Pagamento Automatica", "Emissão do Recibo",
                                  "Cadastro", "Cadastro em Lote", "Pagamento", "Pagamento em Lote",
                                  "Listagem das Horas Extras", "Recibo Hora Extra"};

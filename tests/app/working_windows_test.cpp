@@ -103,7 +103,7 @@ TEST_F(WorkingWindowsTest, FecharClosesOnlyItsOwnWindow)
 {
     const QStringList commands = {"Cadastro de Usuários", "Empresas", "Parametros do Sistema", "Tabelas Gerais",
                                   "Funcionários", "Tipos de Lançamentos", "Campo Calculado", "Tabela Faixas INSS",
-                                  "Cadastro de Layout do Formulário", "Lançamentos",
+                                  "Cadastro de Layout do Formulário", "Lançamentos", "Lançamentos em Lote",
                                   "Gerar Folha de Pagamento Automatica", "Emissão do Recibo",
                                   "Rescisão Contratual", "Tipo de Lançamentos da Rescisão", "Cadastro",
                                   "Cadastro em Lote", "Pagamento", "Pagamento em Lote",
