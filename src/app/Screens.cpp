@@ -19,6 +19,7 @@
 #include "listings/TfrmRelFuncionarios.h"
 #include "listings/TfrmResumoFolha.h"
 #include "employees/TfrmCadFunc.h"
+#include "imports/TfrmExportaCheque.h"
 #include "imports/TfrmFolhaXls.h"
 #include "imports/TfrmImpFarmacia.h"
 #include "listings/TfrmRelPeriodo.h"
@@ -152,6 +153,10 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     });
     window.registerWindow(QStringLiteral("Importar Despesas da Farmácia"),
                           [&dm] { return new imports::TfrmImpFarmacia(dm); });
+    // Folha: one file per sheet for the cheque-printing program, in the program's folder.
+    window.registerWindow(QStringLiteral("Exportar Folha para Impressão de Cheques"), [&dm] {
+        return new imports::TfrmExportaCheque(dm, QCoreApplication::applicationDirPath());
+    });
 }
 
 }  // namespace app
