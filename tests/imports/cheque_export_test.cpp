@@ -6,6 +6,7 @@
 #include "imports/ChequeFile.h"
 #include "imports/ChequeListModel.h"
 #include "imports/TdmExportaCheque.h"
+#include "employees/TfrmPesqFuncionario.h"
 #include "imports/TfrmExportaCheque.h"
 #include "payroll/RuleError.h"
 
@@ -19,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using imports::ChequeData;
 using imports::ChequeFile;
@@ -152,6 +154,13 @@ protected:
         addLine(111, 1, 1, "2.00");
         data.setNumberLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }
+    static TFiltrosExportaCheque of(const QString& competence, const QString& order)
+    {
+        TFiltrosExportaCheque f;
+        f.competence = competence;
+        f.order = order;
+        return f;
+    }
     static TFiltrosExportaCheque march(const QString& employees = {}, bool except = false, bool byCode = false)
     {
         return {"03/2024", "S", employees, except, byCode};
@@ -189,8 +198,8 @@ TEST_F(ChequeExportTest, ListsTheCompanysActiveSheetsOfTheCompetenceAndOrder)
         {march("8"), {}},
         {march({}, false, true), {1, 2, 3, 4, 5, 6, 7}},
         {march("7, 2", false, true), {2, 7}},
-        {{"04/2024", "S"}, {2}},
-        {{"03/2024", "A"}, {2}},
+        {of("04/2024", "S"), {2}},
+        {of("03/2024", "A"), {2}},
     };
     for (const auto& c : cases) {
         QList<int> codes;
@@ -207,11 +216,11 @@ TEST_F(ChequeExportTest, RefusesBadFieldsWithTheFieldAtFault)
         const char* message;
         const char* field;
     } cases[] = {
-        {{"/", "S"}, "O campo Competencia deve ser preenchido!", "COMPETENCIA"},
-        {{"13/2024", "S"}, "Mes/Ano competencia inválido.", "COMPETENCIA"},
-        {{"00/2024", "S"}, "Mes/Ano competencia inválido.", "COMPETENCIA"},
-        {{"3a/2024", "S"}, "Mes/Ano competencia inválido.", "COMPETENCIA"},
-        {{"03/2024", ""}, "O campo Ordem deve ser preenchido!", "ORDEM"},
+        {of("/", "S"), "O campo Competencia deve ser preenchido!", "COMPETENCIA"},
+        {of("13/2024", "S"), "Mes/Ano competencia inválido.", "COMPETENCIA"},
+        {of("00/2024", "S"), "Mes/Ano competencia inválido.", "COMPETENCIA"},
+        {of("3a/2024", "S"), "Mes/Ano competencia inválido.", "COMPETENCIA"},
+        {of("03/2024", ""), "O campo Ordem deve ser preenchido!", "ORDEM"},
         {march("1, 2x"), "\"2x\" não é um código de funcionário: informe números inteiros separados por vírgula.",
          "FUNCIONARIOS"},
         {march("1) or (1=1"), "\"1) or (1=1\" não é um código de funcionário", "FUNCIONARIOS"},
@@ -389,6 +398,29 @@ protected:
                                                            screen->button("btnDesmarcar")})
             EXPECT_EQ(w->isEnabled(), !filter) << w->objectName().toStdString();
     }
+    // Clicks "..." and, once the employee search is up, picks the first
+    // employee whose name starts with `name` (or cancels when empty).
+    void pickEmployee(TfrmExportaCheque* screen, const QString& name)
+    {
+        bool answered = false;
+        std::function<void(int)> answer = [&](int tries) {
+            if (auto* search = qobject_cast<employees::TfrmPesqFuncionario*>(QApplication::activeModalWidget())) {
+                answered = true;
+                if (name.isEmpty()) {
+                    search->reject();
+                    return;
+                }
+                search->nome()->setText(name);
+                search->pesquisar();
+                search->ok();
+            } else if (tries > 0) {
+                QTimer::singleShot(0, [&answer, tries] { answer(tries - 1); });
+            }
+        };
+        answer(100);
+        QTest::mouseClick(screen->button("btnFuncionarios"), Qt::LeftButton);
+        EXPECT_TRUE(answered);
+    }
     void clickTick(TfrmExportaCheque* screen, int row)
     {
         const QRect cell = screen->grid()->visualRect(screen->model()->index(row, ChequeListModel::Selec));
@@ -495,6 +527,22 @@ TEST_F(ChequeScreenTest, TheListIsTickedAndTheTickedSheetsAreExported)
                                               "7_PEDRO_SOUZA.che", "ANA.che", "A_B.che", "BRUNO_GRANDE.che",
                                               "JOSÉ_DA_SILVA.che"}));
     expectFilterState(screen, true);
+}
+
+TEST_F(ChequeScreenTest, TheEmployeeSearchAppendsToTheCodeList)
+{
+    TfrmExportaCheque* screen = openScreen();
+    ASSERT_NE(screen, nullptr);
+    pickEmployee(screen, "BRUNO");
+    EXPECT_EQ(screen->funcionarios()->text(), "3");
+    pickEmployee(screen, "ANA");
+    EXPECT_EQ(screen->funcionarios()->text(), "3, 2");
+    pickEmployee(screen, "");
+    EXPECT_EQ(screen->funcionarios()->text(), "3, 2");
+    type(screen->competencia(), "032024");
+    choose(screen->ordem(), "S");
+    QTest::mouseClick(screen->button("btnPesquisar"), Qt::LeftButton);
+    EXPECT_EQ(ticks(screen->model()), QStringList({"x2", "x3"}));
 }
 
 TEST_F(ChequeScreenTest, CancelAndAFailedExportKeepTheOperatorInControl)
