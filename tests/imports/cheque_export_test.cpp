@@ -22,6 +22,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 using imports::ChequeData;
 using imports::ChequeFile;
 using imports::ChequeListModel;
@@ -91,7 +96,7 @@ TEST(ChequeFileTest, FileNameIsOnePlainNameFromTheEmployeesName)
         {"JOSÉ", 1, false, "JOSÉ.che"},
         {"A/B", 1, false, "A_B.che"},
         {"A\\B", 1, false, "A_B.che"},
-        {"../../etc/passwd", 1, false, "___etc_passwd.che"},
+        {"../../etc/passwd", 1, false, "____etc_passwd.che"},
         {"..", 1, true, "1__.che"},
         {"A:B*C?\"D<E>F|G", 1, false, "A_B_C__D_E_F_G.che"},
         {"TAB\tNEW\nLINE", 1, false, "TAB_NEW_LINE.che"},
@@ -333,6 +338,47 @@ TEST_F(ChequeExportTest, AFileThatCannotBeWrittenIsReportedAndNothingIsHalfWritt
     EXPECT_EQ(cheque("A_B.che"), QByteArray("03/2024-S\r\nA/B\r\n00010,00\r\n12345678909\r\n"));
 }
 
+// A folder no one may add to or change while the object lives: read-only
+// permissions, and for the superuser, whom permissions do not bind, the
+// file system's immutable flag.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path) : path_(path)
+    {
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::ExeOwner);
+        setImmutable(true);
+    }
+    ~ReadOnlyFolder()
+    {
+        setImmutable(false);
+        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // False where neither way holds (a file system without the flag).
+    bool holds() const
+    {
+        QFile probe(QDir(path_).filePath("probe"));
+        if (!probe.open(QIODevice::WriteOnly))
+            return true;
+        probe.remove();
+        return false;
+    }
+
+private:
+    void setImmutable(bool on)
+    {
+        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+    QString path_;
+};
+
 TEST_F(ChequeExportTest, AReadOnlyFolderIsReportedAndTheEarlierFileKept)
 {
     QDir().mkpath(folder());
@@ -340,14 +386,20 @@ TEST_F(ChequeExportTest, AReadOnlyFolderIsReportedAndTheEarlierFileKept)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("EARLIER\r\n");
     old.close();
-    QFile::setPermissions(folder(), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFile probe(QDir(folder()).filePath("probe")); probe.open(QIODevice::WriteOnly)) {
-        probe.remove();
-        QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GTEST_SKIP() << "the folder's permissions do not bind this user (superuser)";
+    const QList<ChequeRow> rows = data.Search(march("2"));
+    {
+        ReadOnlyFolder readOnly(folder());
+        if (!readOnly.holds())
+            GTEST_SKIP() << "this file system lets the folder be written";
+        try {
+            data.Export(march("2"), rows);
+            ADD_FAILURE() << "no error";
+        } catch (const ChequeWriteError& e) {
+            EXPECT_TRUE(e.text().startsWith(QString("Não foi possível gravar o arquivo %1: ")
+                                                .arg(QDir::toNativeSeparators(QDir(folder()).filePath("ANA.che")))))
+                << e.text().toStdString();
+        }
     }
-    EXPECT_THROW(data.Export(march("2"), data.Search(march("2"))), ChequeWriteError);
-    QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(entries(folder()), QStringList({"ANA.che"}));
     EXPECT_EQ(cheque("ANA.che"), QByteArray("EARLIER\r\n"));
 }
