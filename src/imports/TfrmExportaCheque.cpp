@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,12 +95,14 @@ TfrmExportaCheque::TfrmExportaCheque(core::TdmPrinc& dm, const QString& programF
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->horizontalHeader()->setSectionResizeMode(ChequeListModel::Selec, QHeaderView::ResizeToContents);
     grid_->horizontalHeader()->setSectionResizeMode(ChequeListModel::Nome, QHeaderView::Stretch);
     grid_->verticalHeader()->hide();
-    core::FitColumns(grid_, {{ChequeListModel::Selec, QStringLiteral("..")},
-                             {ChequeListModel::Competencia, QStringLiteral("99/9999")},
+    core::FitColumns(grid_, {{ChequeListModel::Competencia, QStringLiteral("99/9999")},
                              {ChequeListModel::Ordem, QStringLiteral("Ordem")},
                              {ChequeListModel::Valor, QStringLiteral("999.999,99")}});
+    // The frame sizes a working window by its hint: room for the list.
+    grid_->setMinimumSize(640, 300);
     layout->addWidget(grid_, 1);
 
     auto* bar = new QHBoxLayout;
@@ -126,12 +129,12 @@ TfrmExportaCheque::TfrmExportaCheque(core::TdmPrinc& dm, const QString& programF
             model_->toggle(index.row());
     });
     connect(fechar, &QPushButton::clicked, this, [this] { closeWindow(); });
+    grid_->installEventFilter(this);
 
     filterControls_ << compLabel << competencia_ << orderLabel << ordem_ << empChoice_ << employees_ << pickEmployee
                     << byCode_ << pesquisarButton << fechar;
     listControls_ << grid_ << gerarButton << cancelarButton << marcar << desmarcar;
     setListState(false);
-    resize(720, 520);
 }
 
 QPushButton* TfrmExportaCheque::button(const QString& objectName) const
@@ -167,6 +170,17 @@ void TfrmExportaCheque::focusField(const QString& field)
         ordem_->setFocus();
     else if (field == QLatin1String("FUNCIONARIOS"))
         employees_->setFocus();
+}
+
+bool TfrmExportaCheque::eventFilter(QObject* watched, QEvent* event)
+{
+    // Space switches the tick of the current row, for work without the mouse.
+    if (watched == grid_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && grid_->currentIndex().isValid()) {
+        model_->toggle(grid_->currentIndex().row());
+        return true;
+    }
+    return core::TfrmBase::eventFilter(watched, event);
 }
 
 void TfrmExportaCheque::pesquisar()

@@ -553,6 +553,12 @@ TEST_F(ChequeScreenTest, TheListIsTickedAndTheTickedSheetsAreExported)
     QTest::mouseClick(screen->grid()->viewport(), Qt::LeftButton, {}, name.center());
     EXPECT_EQ(ticks(model), QStringList({"x1", "x2", "-3", "x4", "x5", "x6", "x7"}));
     EXPECT_EQ(model->index(2, ChequeListModel::Selec).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    // Space switches the current row's tick.
+    screen->grid()->setCurrentIndex(model->index(5, ChequeListModel::Nome));
+    QTest::keyClick(screen->grid(), Qt::Key_Space);
+    EXPECT_EQ(ticks(model), QStringList({"x1", "x2", "-3", "x4", "x5", "-6", "x7"}));
+    QTest::keyClick(screen->grid(), Qt::Key_Space);
+    EXPECT_EQ(ticks(model), QStringList({"x1", "x2", "-3", "x4", "x5", "x6", "x7"}));
 
     dialogs.clear();
     QTest::mouseClick(screen->button("btnGerar"), Qt::LeftButton);
