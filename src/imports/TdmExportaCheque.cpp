@@ -51,10 +51,12 @@ ChequeQuery TdmExportaCheque::BuildQuery(const TFiltrosExportaCheque& filters, i
     // entry type is missing count on neither side.
     QStringList sql{
         QStringLiteral("select f.codigo_fu, f.nome_fu, fl.competencia_fl, fl.ordem_fl, f.cpf_fu,"),
-        QStringLiteral("  (select sum(lan.valor_lf) from lancfolha lan join tipolanc tl on tl.codigo_tl = "
-                       "lan.tipolanc_lf where lan.codfolha_lf = fl.codigo_fl and tl.debcred_tl = 'C') as VALOR_CREDITO,"),
-        QStringLiteral("  (select sum(lan.valor_lf) from lancfolha lan join tipolanc tl on tl.codigo_tl = "
-                       "lan.tipolanc_lf where lan.codfolha_lf = fl.codigo_fl and tl.debcred_tl = 'D') as VALOR_DEBITO"),
+        QStringLiteral("  (select sum(lan.valor_lf) from lancfolha lan"
+                       "   join tipolanc tl on tl.codigo_tl = lan.tipolanc_lf"
+                       "   where lan.codfolha_lf = fl.codigo_fl and tl.debcred_tl = 'C') as VALOR_CREDITO,"),
+        QStringLiteral("  (select sum(lan.valor_lf) from lancfolha lan"
+                       "   join tipolanc tl on tl.codigo_tl = lan.tipolanc_lf"
+                       "   where lan.codfolha_lf = fl.codigo_fl and tl.debcred_tl = 'D') as VALOR_DEBITO"),
         QStringLiteral("from folha fl"),
         QStringLiteral("join funcionario f on f.codigo_fu = fl.funcionario_fl and f.empresa_fu = fl.empresa_fl"),
         QStringLiteral("where fl.competencia_fl = :competencia and fl.ordem_fl = :ordem"),
@@ -162,9 +164,12 @@ ChequeExportResult TdmExportaCheque::Export(const TFiltrosExportaCheque& filters
 
 QString TdmExportaCheque::NotPositiveMessage(const QList<ChequeRow>& rows)
 {
-    QStringList lines{QStringLiteral("Os cheques abaixo não foram gerados porque o valor líquido não é maior que zero:")};
+    QStringList lines{
+        QStringLiteral("Os cheques abaixo não foram gerados porque o valor líquido não é maior que zero:")};
     for (const ChequeRow& row : rows)
-        lines << QStringLiteral("%1 - %2: %3").arg(row.employee).arg(row.name.trimmed(), core::BrFormat::money(fb::Value::decimal(row.cents, 2)));
+        lines << QStringLiteral("%1 - %2: %3")
+                     .arg(row.employee)
+                     .arg(row.name.trimmed(), core::BrFormat::money(fb::Value::decimal(row.cents, 2)));
     return lines.join(u'\n');
 }
 

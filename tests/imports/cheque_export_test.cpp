@@ -174,7 +174,11 @@ protected:
     {
         QStringList out;
         for (const ChequeRow& r : rows)
-            out << QString("%1 %2 %3-%4 %5 [%6]").arg(r.employee).arg(r.name, r.competence, r.order).arg(r.cents).arg(r.cpf);
+            out << QString("%1 %2 %3-%4 %5 [%6]")
+                       .arg(r.employee)
+                       .arg(r.name, r.competence, r.order)
+                       .arg(r.cents)
+                       .arg(r.cpf);
         return out;
     }
     QString folder() const { return program.filePath("Cheques/03_2024"); }
@@ -626,7 +630,8 @@ TEST_F(ChequeScreenTest, CancelAndAFailedExportKeepTheOperatorInControl)
     QTest::mouseClick(screen->button("btnGerar"), Qt::LeftButton);
     ASSERT_EQ(dialogs.entries.size(), 1u);
     EXPECT_EQ(dialogs.entries[0].kind, "error");
-    EXPECT_TRUE(dialogs.last().startsWith(QString::fromUtf8("Não foi possível gravar o arquivo "))) << dialogs.last().toStdString();
+    EXPECT_TRUE(dialogs.last().startsWith(QString::fromUtf8("Não foi possível gravar o arquivo ")))
+        << dialogs.last().toStdString();
     expectFilterState(screen, false);
     EXPECT_EQ(screen->model()->rowCount(), 1);
 
