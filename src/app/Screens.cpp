@@ -19,6 +19,7 @@
 #include "listings/TfrmRelFuncionarios.h"
 #include "listings/TfrmResumoFolha.h"
 #include "employees/TfrmCadFunc.h"
+#include "imports/TfrmExportaCheque.h"
 #include "imports/TfrmFolhaXls.h"
 #include "imports/TfrmImpFarmacia.h"
 #include "imports/TfrmLancLote.h"
@@ -155,6 +156,10 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
                           [&dm] { return new imports::TfrmImpFarmacia(dm); });
     // Folha: one entry type typed for every active employee.
     window.registerWindow(QStringLiteral("Lançamentos em Lote"), [&dm] { return new imports::TfrmLancLote(dm); });
+    // Folha: one file per sheet for the cheque-printing program, in the program's folder.
+    window.registerWindow(QStringLiteral("Exportar Folha para Impressão de Cheques"), [&dm] {
+        return new imports::TfrmExportaCheque(dm, QCoreApplication::applicationDirPath());
+    });
 }
 
 }  // namespace app
