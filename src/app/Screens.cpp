@@ -19,6 +19,7 @@
 #include "listings/TfrmRelFuncionarios.h"
 #include "listings/TfrmResumoFolha.h"
 #include "employees/TfrmCadFunc.h"
+#include "imports/TfrmExclusaoFolha.h"
 #include "imports/TfrmFolhaXls.h"
 #include "imports/TfrmImpFarmacia.h"
 #include "listings/TfrmRelPeriodo.h"
@@ -152,6 +153,9 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     });
     window.registerWindow(QStringLiteral("Importar Despesas da Farmácia"),
                           [&dm] { return new imports::TfrmImpFarmacia(dm); });
+    // Folha: whole sheets of one competence and order deleted at once.
+    window.registerWindow(QStringLiteral("Exclusão Folha Pagamento"),
+                          [&dm] { return new imports::TfrmExclusaoFolha(dm); });
 }
 
 }  // namespace app
