@@ -3,7 +3,6 @@
 #include "core/TdmPrinc.h"
 #include "month/SheetPeriod.h"
 #include "payroll/RuleError.h"
-#include "platform/firebird/Error.h"
 #include "platform/firebird/Statement.h"
 #include "platform/firebird/Transaction.h"
 
@@ -16,14 +15,6 @@ using payroll::RuleError;
 const QString TdmExclusaoFolha::kAuditTable = QStringLiteral("FOLHA");
 const QString TdmExclusaoFolha::kAuditField = QStringLiteral("EXCLUIDO");
 const QString TdmExclusaoFolha::kAuditNewValue = QStringLiteral("EXCLUIDO PELA TELA DE EXCLUSAO DE FOLHA PAGAMENTO");
-
-namespace {
-
-// Tries of the locking read when another station changed the sheet while
-// this one waited for it.
-constexpr int kLockTries = 10;
-
-}  // namespace
 
 void TdmExclusaoFolha::Validate(const QString& competence, const QString& order)
 {
@@ -73,26 +64,15 @@ void TdmExclusaoFolha::Delete(const QList<DeletionRow>& rows)
     fb::Statement deleteHeader(c, prepare, QStringLiteral("DELETE FROM FOLHA F WHERE F.CODIGO_FL = :COD_FOLHA"));
     prepare.commit();
 
-    // The sheet as it is now, locked for this transaction; another station
-    // that changed it while this one waited makes the read fail with an
-    // update conflict, and reading again sees its committed change.
-    auto lockedSheet = [&](fb::Transaction& tx, const fb::Params& key) {
-        for (int attempt = 1;; ++attempt) {
-            try {
-                return lockSheet.run(tx, key);
-            } catch (const fb::Error& e) {
-                if (!e.isUpdateConflict() || attempt >= kLockTries)
-                    throw;
-            }
-        }
-    };
-
     for (const DeletionRow& row : rows) {
         if (!row.selected)
             continue;
         const fb::Params key{{QStringLiteral("COD_FOLHA"), row.sheet}, {QStringLiteral("EMPRESA"), dm_.CurrentCompany}};
         fb::Transaction tx(c);
-        const fb::ResultSet sheet = lockedSheet(tx, key);
+        // The sheet as it is now, locked until this transaction ends: a
+        // station still writing it is waited for, and its committed change
+        // (a remittance, a deletion) is what this read sees.
+        const fb::ResultSet sheet = lockSheet.run(tx, key);
         if (sheet.rows.empty()) {
             skipped_ << SkippedSheet{row, SkippedSheet::Reason::Vanished};
             continue;

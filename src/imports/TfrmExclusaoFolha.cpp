@@ -64,7 +64,7 @@ TfrmExclusaoFolha::TfrmExclusaoFolha(core::TdmPrinc& dm, QWidget* parent) : core
 
     tickAll_ = new QCheckBox(QStringLiteral("Marcar &Todos"), this);
     tickAll_->setObjectName(QStringLiteral("chkMarcarTodos"));
-    layout->addWidget(tickAll_);
+    layout->addWidget(tickAll_, 0, Qt::AlignLeft);
 
     model_ = new DeletionListModel(this);
     grid_ = new QTableView(this);
