@@ -277,8 +277,9 @@ TEST_F(PayrollDeletionTest, TheScreenFromTheMenu)
 
     QTableView* grid = screen->grid();
     auto clickTick = [&](int row) {
+        // On the drawn box itself, where the operator aims.
         const QRect cell = grid->visualRect(screen->model()->index(row, DeletionListModel::Selec));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 8, cell.center().y()));
     };
     auto pressSpace = [&](int row, int column) {
         grid->setCurrentIndex(screen->model()->index(row, column));
