@@ -324,6 +324,11 @@ TEST_F(PayrollDeletionTest, TheScreenFromTheMenu)
     QTest::mouseClick(screen->marcarTodos(), Qt::LeftButton);
     EXPECT_TRUE(dialogs.texts().isEmpty());
 
+    // Esc in the list changes nothing.
+    QTest::keyClick(grid, Qt::Key_Escape);
+    expectState(true);
+    EXPECT_EQ(ticks(), ".XXX");
+
     // "Não" deletes nothing and keeps the list and its ticks.
     dialogs.answers = {false};
     QTest::mouseClick(screen->button("Excluir Selecionados"), Qt::LeftButton);
