@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -76,8 +77,15 @@ TfrmExclusaoFolha::TfrmExclusaoFolha(core::TdmPrinc& dm, QWidget* parent) : core
     grid_->setColumnHidden(DeletionListModel::CodigoFl, true);
     grid_->horizontalHeader()->setSectionResizeMode(DeletionListModel::NomeFunc, QHeaderView::Stretch);
     grid_->verticalHeader()->hide();
-    core::FitColumns(grid_, {{DeletionListModel::Selec, QStringLiteral("XX")},
-                             {DeletionListModel::FuncionarioFl, QStringLiteral("99999")},
+    // The tick column is as wide as its box; a reset of the model gives the
+    // header back its default widths.
+    auto narrowTick = [this] {
+        grid_->setColumnWidth(DeletionListModel::Selec,
+                              grid_->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, grid_) + 16);
+    };
+    narrowTick();
+    connect(model_, &QAbstractItemModel::modelReset, grid_, narrowTick);
+    core::FitColumns(grid_, {{DeletionListModel::FuncionarioFl, QStringLiteral("99999")},
                              {DeletionListModel::RemessaFl, QStringLiteral("REM20240301_001.REM")}});
     grid_->setMinimumSize(640, 300);
     grid_->installEventFilter(this);
