@@ -198,6 +198,31 @@ TEST_F(PayrollDeletionTest, AnotherStationsChangeAtTheSameMomentWinsOverTheDelet
     EXPECT_EQ(auditRows(), QStringList({auditOf(100)}));
 }
 
+// Two stations list the same sheets; the second to confirm finds them gone
+// and says so, without an error and without a second audit row.
+TEST_F(PayrollDeletionTest, TwoStationsDeletingTheSameSheets)
+{
+    core::TdmPrinc other;
+    other.ConnectDatabase(core::AppConfig::fromIni(core::IniFile::parse("[BDADOS]\nDBPRINC=" + db.path() + "\n")));
+    other.CurrentUser = "BETO";
+    other.CurrentCompany = kCompany;
+    TdmExclusaoFolha here(dm);
+    TdmExclusaoFolha there(other);
+    const QList<DeletionRow> mine = ticked(here.Search("03/2024", "S"), {100, 101});
+    const QList<DeletionRow> theirs = ticked(there.Search("03/2024", "S"), {101, 103});
+
+    there.Delete(theirs);
+    here.Delete(mine);
+    EXPECT_EQ(there.deleted(), QList<int>({103, 101}));
+    EXPECT_EQ(here.deleted(), QList<int>({100}));
+    ASSERT_EQ(here.skipped().size(), 1);
+    EXPECT_EQ(here.skipped()[0].row.sheet, 101);
+    EXPECT_EQ(here.skipped()[0].reason, SkippedSheet::Reason::Vanished);
+    EXPECT_EQ(sheetsLeft(), QList<int>({102, 104, 105, 200}));
+    EXPECT_EQ(auditRows(), QStringList({QString(auditOf(103)).replace("|ANA", "|BETO"),
+                                        QString(auditOf(101)).replace("|ANA", "|BETO"), auditOf(100)}));
+}
+
 TEST_F(PayrollDeletionTest, ADatabaseErrorStopsTheRunAndKeepsTheSheetsDeletedBeforeIt)
 {
     ddl("create exception SHEET_HELD 'Folha presa pela auditoria'");
