@@ -11,9 +11,9 @@ namespace imports {
 
 // One sheet of the deletion list.
 struct DeletionRow {
-    int sheet = 0;     // CODIGO_FL
-    int employee = 0;  // FUNCIONARIO_FL
-    QString name;      // NOME_FUNC
+    int sheet = 0;       // CODIGO_FL
+    int employee = 0;    // FUNCIONARIO_FL
+    QString name;        // NOME_FUNC
     QString remittance;  // REMESSA_FL
     bool selected = false;
 
