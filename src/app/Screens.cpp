@@ -20,6 +20,7 @@
 #include "listings/TfrmResumoFolha.h"
 #include "employees/TfrmCadFunc.h"
 #include "imports/TfrmExportaCheque.h"
+#include "imports/TfrmExclusaoFolha.h"
 #include "imports/TfrmFolhaXls.h"
 #include "imports/TfrmImpFarmacia.h"
 #include "imports/TfrmLancLote.h"
@@ -160,6 +161,9 @@ void registerScreens(core::TfrmPrincipal& window, core::TdmPrinc& dm, const core
     window.registerWindow(QStringLiteral("Exportar Folha para Impressão de Cheques"), [&dm] {
         return new imports::TfrmExportaCheque(dm, QCoreApplication::applicationDirPath());
     });
+    // Folha: whole sheets of one competence and order deleted at once.
+    window.registerWindow(QStringLiteral("Exclusão Folha Pagamento"),
+                          [&dm] { return new imports::TfrmExclusaoFolha(dm); });
 }
 
 }  // namespace app

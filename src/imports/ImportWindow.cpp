@@ -3,6 +3,7 @@
 #include "core/TdmPrinc.h"
 #include "core/Widgets.h"
 #include "imports/EntryTypeField.h"
+#include "imports/PayrollFields.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -15,8 +16,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace imports {
 
 ImportWindow::ImportWindow(core::TdmPrinc& dm, const Setup& setup, QWidget* parent) : core::TfrmBase(parent)
@@ -25,26 +24,8 @@ ImportWindow::ImportWindow(core::TdmPrinc& dm, const Setup& setup, QWidget* pare
     auto* top = new QGridLayout;
     layout_->addLayout(top);
 
-    competencia_ = new QLineEdit(this);
-    competencia_->setObjectName(QStringLiteral("edtCompetencia"));
-    competencia_->setInputMask(QStringLiteral("99/9999;_"));
-    competencia_->setMaximumWidth(90);
-    core::TfrmBase::markDateField(competencia_);
-
-    ordem_ = new QComboBox(this);
-    ordem_->setObjectName(QStringLiteral("cbOrdem"));
-    core::TfrmBase::markDateField(ordem_);
-    ordem_->addItem(QString(), QString());
-    core::RecordSet& orders = dm.orders();
-    if (!orders.isActive())
-        dm.openShared(core::SharedSet::Orders);
-    QList<QPair<QString, QString>> items;  // description, code
-    for (int row = 0; row < orders.rowCount(); ++row)
-        items.append({orders.valueAt(row, 1).toString(), orders.valueAt(row, 0).toString()});
-    if (setup.ordersByDescription)
-        std::sort(items.begin(), items.end());
-    for (const auto& [description, code] : items)
-        ordem_->addItem(code + QStringLiteral(" - ") + description, code);
+    competencia_ = NewCompetenceField(this);
+    ordem_ = NewOrderField(dm, this, setup.ordersByDescription);
 
     arquivo_ = new QLineEdit(this);
     arquivo_->setObjectName(QStringLiteral("edtArquivo"));
