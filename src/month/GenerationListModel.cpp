@@ -71,12 +71,5 @@ QVariant GenerationListModel::headerData(int section, Qt::Orientation orientatio
     return section >= 0 && section < ColumnCount ? QString::fromUtf8(captions[section]) : QVariant();
 }
 
-Qt::ItemFlags GenerationListModel::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == Selec)
-        f |= Qt::ItemIsUserCheckable;
-    return f;
-}
 
 }  // namespace month

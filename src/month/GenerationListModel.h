@@ -19,6 +19,9 @@ public:
     void setRows(QList<GenerationRow> rows);
     const QList<GenerationRow>& rows() const { return rows_; }
     void setAllSelected(bool selected);
+    // The tick is drawn from Qt::CheckStateRole but is not user-checkable:
+    // the screen switches it on a click or Space, and a checkable item would
+    // be switched a second time by the view on a click on the box itself.
     void toggle(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -26,7 +29,6 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
     QList<GenerationRow> rows_;

@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -157,6 +158,7 @@ TfrmGerarFolha::TfrmGerarFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoe
         if (index.column() == GenerationListModel::Selec)
             model_->toggle(index.row());
     });
+    grid_->installEventFilter(this);
     connect(fechar, &QPushButton::clicked, this, [this] { closeWindow(); });
 
     filterControls_ << competencia_ << ordem_ << periodoIni_ << periodoFim_ << withSheets_ << pesquisarButton << fechar;
@@ -336,6 +338,17 @@ void TfrmGerarFolha::closeEvent(QCloseEvent* event)
         return;
     }
     core::TfrmBase::closeEvent(event);
+}
+
+bool TfrmGerarFolha::eventFilter(QObject* watched, QEvent* event)
+{
+    // Space switches the tick of the current row, for work without the mouse.
+    if (watched == grid_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && grid_->currentIndex().isValid()) {
+        model_->toggle(grid_->currentIndex().row());
+        return true;
+    }
+    return core::TfrmBase::eventFilter(watched, event);
 }
 
 }  // namespace month

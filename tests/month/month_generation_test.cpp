@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -184,6 +185,15 @@ TEST_F(GenerationTest, ExistingSheetsAreGreenAndRegeneratedWithANewCode)
     QTest::mouseClick(screen.button("Desm. Todos"), Qt::LeftButton);
     EXPECT_FALSE(model->rows()[1].selected);
     QTest::mouseClick(screen.button("Marcar Todos"), Qt::LeftButton);
+    EXPECT_TRUE(model->rows()[1].selected);
+    // A click on the drawn box itself switches the tick once; Space switches it back.
+    auto* grid = screen.findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    const QRect tick = grid->visualRect(model->index(1, GenerationListModel::Selec));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(tick.left() + 8, tick.center().y()));
+    EXPECT_FALSE(model->rows()[1].selected);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Space);
     EXPECT_TRUE(model->rows()[1].selected);
 
     dialogs.answers = {false};
