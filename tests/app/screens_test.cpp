@@ -32,6 +32,9 @@ TEST(MenuScreens, EveryRegisteredCommandOpensItsWindow)
                                  "Tabelas Gerais",       "Funcionários",    "Tipos de Lançamentos",
                                  "Campo Calculado",      "Tabela Faixas INSS",
                                  "Cadastro de Layout do Formulário", "Lançamentos", "Lançamentos em Lote",
+                                 "Exportar Folha para Impressão de Cheques", "Exclusão Folha Pagamento",
+                                 "Gerar Folha de Pagamento pela Importação do Arquivo (XLS)",
+                                 "Importar Despesas da Farmácia",
                                  "Gerar Folha de Pagamento Automatica", "Emissão do Recibo",
                                  "Cadastro", "Cadastro em Lote", "Pagamento", "Pagamento em Lote",
                                  "Listagem das Horas Extras", "Recibo Hora Extra"};
