@@ -33,6 +33,12 @@ TdmExportaCheque::TdmExportaCheque(core::TdmPrinc& dm, QString programFolder, QL
 {
 }
 
+QLocale TdmExportaCheque::WorkstationNumbers()
+{
+    const QLocale system = QLocale::system();
+    return system.language() == QLocale::C ? QLocale(QLocale::Portuguese, QLocale::Brazil) : system;
+}
+
 void TdmExportaCheque::Validate(const TFiltrosExportaCheque& filters)
 {
     using payroll::RuleError;

@@ -51,7 +51,11 @@ class TdmExportaCheque {
 public:
     // `numbers` gives the amounts' decimal separator: the workstation's, as
     // the cheque-printing program on the same machine reads them.
-    TdmExportaCheque(core::TdmPrinc& dm, QString programFolder, QLocale numbers = QLocale::system());
+    TdmExportaCheque(core::TdmPrinc& dm, QString programFolder, QLocale numbers = WorkstationNumbers());
+
+    // The workstation's regional settings; a machine left on the bare "C"
+    // locale gets the Brazilian ones the rest of the program shows.
+    static QLocale WorkstationNumbers();
 
     // Checks the fields in the screen's order; raises payroll::RuleError
     // with the message and the field ("COMPETENCIA", "ORDEM",
