@@ -107,16 +107,17 @@ void BackupJob::startService(Kind kind, const fb::ConnectionSettings& settings)
                 manager.startBackup(database, backupFile);
             else
                 manager.startRestore(source, database);
+            // The engine's service cannot be stopped once started: a
+            // cancelled run is read to its end, unseen, so its partial file
+            // is removed only after nothing writes it any more.
             QString line;
             for (;;) {
-                if (*stop)
-                    break;
                 const fb::ServiceManager::Read read = manager.readLine(line);
                 if (read == fb::ServiceManager::Read::Finished) {
                     ok = true;
                     break;
                 }
-                if (read == fb::ServiceManager::Read::Line)
+                if (read == fb::ServiceManager::Read::Line && !*stop)
                     QMetaObject::invokeMethod(self, [self, line] {
                         if (self)
                             emit self->output(line);
