@@ -1,10 +1,16 @@
 #include "MonthFixture.h"
 
+#include "app/Screens.h"
+#include "core/DataGrid.h"
 #include "core/Rounding.h"
+#include "core/TfrmPrincipal.h"
+#include "fixtures/FocusTakingDialogs.h"
 #include "month/CalculationCommands.h"
 #include "month/EntryGridModel.h"
 #include "month/TfrmLancFolha.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -475,3 +481,107 @@ TEST_F(EntryScreenTest, TwoStationsCreatingTheSameSheetPayItOnce)
     EXPECT_EQ(count("select count(*) from LANCFOLHA"), 0);
     EXPECT_TRUE(screen->sheet().isOpen());
 }
+
+namespace {
+
+// The entry screen opened from the main window's menu and worked with the
+// mouse and the keyboard, as the operator does.
+class EntryWindowTest : public EntryScreenTest {
+protected:
+    TfrmLancFolha* openFromMenu()
+    {
+        if (!window) {
+            config = core::AppConfig::fromIni(core::IniFile::parse("[BDADOS]\nDBPRINC=" + db.path() + "\n"));
+            window = std::make_unique<core::TfrmPrincipal>(dm, config, QCoreApplication::applicationFilePath());
+            app::registerScreens(*window, dm, config, funcoes);
+            window->show();
+        }
+        QApplication::setActiveWindow(window.get());
+        window->command("Lançamentos")->trigger();
+        for (QWidget* w : window->workingWindows())
+            if (auto* screen = qobject_cast<TfrmLancFolha*>(w))
+                return screen;
+        return nullptr;
+    }
+    void closeScreen(TfrmLancFolha* screen)
+    {
+        QApplication::setActiveWindow(window.get());
+        screen->desistir();
+        QTest::mouseClick(screen->button("Fechar"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void clickCell(QTableView* grid, const QModelIndex& index)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    }
+    // Clicks the cell and types into it; returns the cell editor.
+    static QWidget* typeInCell(QTableView* grid, const QModelIndex& index, const QString& text)
+    {
+        clickCell(grid, index);
+        grid->setFocus();
+        QTest::keyClicks(grid, text.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        EXPECT_NE(editor, grid);
+        if (editor && text.size() > 1)
+            QTest::keyClicks(editor, text.mid(1));
+        return editor;
+    }
+
+    core::AppConfig config;
+    std::unique_ptr<core::TfrmPrincipal> window;
+};
+
+// A line left with a type that does not exist, then a value typed on another
+// line and left by Enter, by a click on another cell or by "Gravar": the
+// refusal is told once, by a message box that takes the focus; the cursor
+// goes back to the line at fault, which keeps what was typed; nothing is
+// written.
+TEST_F(EntryWindowTest, ALineLeftWithAnUnknownTypeIsToldOnceHoweverItIsLeft)
+{
+    addSheet(80, 1, "03/2024", "S");
+    addLine(80, 1, 1, "3000.00");
+    addLine(80, 2, 5, "20.00");
+    addLine(80, 3, 6, "30.00");
+    const QStringList stored = storedLines(80);
+    for (const char* how : {"Enter", "another cell", "Gravar"}) {
+        TfrmLancFolha* screen = openFromMenu();
+        ASSERT_NE(screen, nullptr) << how;
+        reopen(*screen, 1, "03/2024", "S");
+        ASSERT_TRUE(screen->sheet().isOpen()) << how;
+        ASSERT_EQ(screen->model()->rowCount(), 3) << how;
+        core::DataGrid* grid = screen->grid();
+        EntryGridModel* model = screen->model();
+        const QString quantity = cell(*screen, 0, EntryGridModel::Qtde);
+        testing_support::FocusTakingDialogs boxes;
+
+        QWidget* typeEditor = typeInCell(grid, model->index(2, EntryGridModel::Tipo), "999");
+        ASSERT_NE(typeEditor, nullptr) << how;
+        QTest::keyClick(typeEditor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxes.texts().isEmpty()) << how;
+
+        QWidget* editor = typeInCell(grid, model->index(0, EntryGridModel::Qtde), "5");
+        ASSERT_NE(editor, nullptr) << how;
+        if (QString(how) == "Enter")
+            QTest::keyClick(editor, Qt::Key_Return);
+        else if (QString(how) == "another cell")
+            clickCell(grid, model->index(1, EntryGridModel::Credito));
+        else
+            QTest::mouseClick(screen->button("Gravar"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(window.get());
+
+        EXPECT_EQ(boxes.texts(), QStringList({"Informe o tipo de lançamento."})) << how;
+        EXPECT_FALSE(grid->isEditing()) << how;
+        EXPECT_EQ(grid->currentIndex(), model->index(2, EntryGridModel::Tipo)) << how;
+        EXPECT_EQ(cell(*screen, 2, EntryGridModel::Tipo), "999") << how;
+        EXPECT_EQ(screen->sheet().editingRow(), 2) << how;
+        EXPECT_EQ(cell(*screen, 0, EntryGridModel::Qtde), quantity) << how;
+        EXPECT_TRUE(screen->sheet().isOpen()) << how;
+        EXPECT_EQ(storedLines(80), stored) << how;
+        closeScreen(screen);
+        EXPECT_TRUE(window->workingWindows().isEmpty()) << how;
+    }
+}
+
+}  // namespace
