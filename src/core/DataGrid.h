@@ -16,6 +16,8 @@ public:
 
     // Writes the open cell editor's text into the model and closes it, so a
     // following move or new line cannot lose it. False when none was open.
+    // The model may close or delete the editor meanwhile (a refused value
+    // whose message takes the focus); it is then left as it is.
     bool commitEditor();
     // Whether a cell editor is open.
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
@@ -28,6 +30,8 @@ public:
     void moveToNextColumn();
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 };

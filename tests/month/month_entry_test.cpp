@@ -573,7 +573,9 @@ TEST_F(EntryWindowTest, ALineLeftWithAnUnknownTypeIsToldOnceHoweverItIsLeft)
 
         EXPECT_EQ(boxes.texts(), QStringList({"Informe o tipo de lançamento."})) << how;
         EXPECT_FALSE(grid->isEditing()) << how;
-        EXPECT_EQ(grid->currentIndex(), model->index(2, EntryGridModel::Tipo)) << how;
+        EXPECT_EQ(std::make_pair(grid->currentIndex().row(), grid->currentIndex().column()),
+                  std::make_pair(2, int(EntryGridModel::Tipo)))
+            << how;
         EXPECT_EQ(cell(*screen, 2, EntryGridModel::Tipo), "999") << how;
         EXPECT_EQ(screen->sheet().editingRow(), 2) << how;
         EXPECT_EQ(cell(*screen, 0, EntryGridModel::Qtde), quantity) << how;
