@@ -84,6 +84,13 @@ bool DataGrid::commitEditor()
     return true;
 }
 
+void DataGrid::commitData(QWidget* editor)
+{
+    ++committing_;
+    QTableView::commitData(editor);
+    --committing_;
+}
+
 bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     if (!QTableView::edit(index, trigger, event))

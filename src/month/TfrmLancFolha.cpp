@@ -313,10 +313,14 @@ void TfrmLancFolha::showRuleError(const payroll::RuleError& error, int row)
 void TfrmLancFolha::noteRefusal(const payroll::RuleError& error, int row)
 {
     refusal_ = Refusal{error.text(), row, std::max(0, EntryGridModel::columnOf(error.field()))};
-    // Outside commitCell the grid itself commits (another cell clicked, the
-    // editor losing the focus): the message waits for the event loop.
-    if (!committing_)
+    if (committing_)
+        return;  // commitCell tells it
+    // The grid committing on its own (another cell clicked, the editor
+    // losing the focus): the message waits for the event loop.
+    if (grid_->isCommitting())
         QMetaObject::invokeMethod(this, [this] { reportRefusal(); }, Qt::QueuedConnection);
+    else
+        reportRefusal();
 }
 
 bool TfrmLancFolha::reportRefusal()

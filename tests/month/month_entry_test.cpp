@@ -5,6 +5,7 @@
 #include "core/Rounding.h"
 #include "core/TfrmPrincipal.h"
 #include "fixtures/FocusTakingDialogs.h"
+#include "fixtures/GridInput.h"
 #include "month/CalculationCommands.h"
 #include "month/EntryGridModel.h"
 #include "month/TfrmLancFolha.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 
 using month::EntryGridModel;
+using testing_support::clickCell;
+using testing_support::typeInCell;
 using month::TfrmLancFolha;
 
 namespace {
@@ -510,23 +513,6 @@ protected:
         QTest::mouseClick(screen->button("Fechar"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    static void clickCell(QTableView* grid, const QModelIndex& index)
-    {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
-    }
-    // Clicks the cell and types into it; returns the cell editor.
-    static QWidget* typeInCell(QTableView* grid, const QModelIndex& index, const QString& text)
-    {
-        clickCell(grid, index);
-        grid->setFocus();
-        QTest::keyClicks(grid, text.left(1));
-        QWidget* editor = QApplication::focusWidget();
-        EXPECT_NE(editor, grid);
-        if (editor && text.size() > 1)
-            QTest::keyClicks(editor, text.mid(1));
-        return editor;
-    }
-
     core::AppConfig config;
     std::unique_ptr<core::TfrmPrincipal> window;
 };
