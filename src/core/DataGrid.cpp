@@ -104,8 +104,8 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != this && watched->isWidgetType() && event->type() == QEvent::KeyPress
-        && isPlainEnter(static_cast<QKeyEvent*>(event))) {
+    const bool cellEditor = watched->isWidgetType() && static_cast<QWidget*>(watched)->parentWidget() == viewport();
+    if (cellEditor && event->type() == QEvent::KeyPress && isPlainEnter(static_cast<QKeyEvent*>(event))) {
         QCoreApplication::sendEvent(this, event);
         event->accept();
         return true;

@@ -487,6 +487,27 @@ TEST_F(EntryScreenTest, TwoStationsCreatingTheSameSheetPayItOnce)
 
 namespace {
 
+// Qt's warnings while it lives.
+class WarningRecorder {
+public:
+    WarningRecorder() : previous_(qInstallMessageHandler(&WarningRecorder::record)) { current_ = this; }
+    ~WarningRecorder()
+    {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+    }
+    QStringList warnings;
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg && current_)
+            current_->warnings << text;
+    }
+    static inline WarningRecorder* current_ = nullptr;
+    QtMessageHandler previous_;
+};
+
 // The entry screen opened from the main window's menu and worked with the
 // mouse and the keyboard, as the operator does.
 class EntryWindowTest : public EntryScreenTest {
@@ -539,6 +560,7 @@ TEST_F(EntryWindowTest, ALineLeftWithAnUnknownTypeIsToldOnceHoweverItIsLeft)
         EntryGridModel* model = screen->model();
         const QString quantity = cell(*screen, 0, EntryGridModel::Qtde);
         testing_support::FocusTakingDialogs boxes;
+        WarningRecorder qtWarnings;  // the grid is not left with editors it no longer has
 
         QWidget* typeEditor = typeInCell(grid, model->index(2, EntryGridModel::Tipo), "999");
         ASSERT_NE(typeEditor, nullptr) << how;
@@ -567,6 +589,7 @@ TEST_F(EntryWindowTest, ALineLeftWithAnUnknownTypeIsToldOnceHoweverItIsLeft)
         EXPECT_EQ(cell(*screen, 0, EntryGridModel::Qtde), quantity) << how;
         EXPECT_TRUE(screen->sheet().isOpen()) << how;
         EXPECT_EQ(storedLines(80), stored) << how;
+        EXPECT_EQ(qtWarnings.warnings.filter("editor"), QStringList()) << how;
         closeScreen(screen);
         EXPECT_TRUE(window->workingWindows().isEmpty()) << how;
     }
