@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -328,8 +329,11 @@ bool TfrmLancFolha::reportRefusal()
     if (!refusal_)
         return false;
     const Refusal refusal = *std::exchange(refusal_, std::nullopt);
+    if (!isVisible())
+        return true;  // the window closed meanwhile: nothing is left to correct
+    const QPointer<TfrmLancFolha> alive(this);
     core::Dialogs::Error(refusal.text, this);
-    if (sheet_.isOpen() && refusal.row >= 0 && refusal.row < model_->rowCount())
+    if (alive && sheet_.isOpen() && refusal.row >= 0 && refusal.row < model_->rowCount())
         focusCell(refusal.row, refusal.column);
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -105,8 +106,11 @@ void TfrmTipoLanc::reportRefusal()
     if (!refusal_)
         return;
     const Refusal refusal = *std::exchange(refusal_, std::nullopt);
+    if (!isVisible())
+        return;  // the window closed meanwhile: nothing is left to correct
+    const QPointer<TfrmTipoLanc> alive(this);
     core::Dialogs::Error(refusal.text, this);
-    if (refusal.row >= 0 && refusal.row == model_->editingRow())
+    if (alive && refusal.row >= 0 && refusal.row == model_->editingRow())
         selectRow(refusal.row, refusal.field);
 }
 

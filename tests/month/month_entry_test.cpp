@@ -595,4 +595,37 @@ TEST_F(EntryWindowTest, ALineLeftWithAnUnknownTypeIsToldOnceHoweverItIsLeft)
     }
 }
 
+// "Fechar" while a value the line at fault refuses is still in its editor:
+// the window closes without a word, writes nothing, and the menu opens a
+// fresh one.
+TEST_F(EntryWindowTest, FecharWithARefusedValueInTheEditorClosesQuietly)
+{
+    addSheet(80, 1, "03/2024", "S");
+    addLine(80, 1, 1, "3000.00");
+    addLine(80, 2, 5, "20.00");
+    const QStringList stored = storedLines(80);
+    TfrmLancFolha* screen = openFromMenu();
+    ASSERT_NE(screen, nullptr);
+    reopen(*screen, 1, "03/2024", "S");
+    core::DataGrid* grid = screen->grid();
+    EntryGridModel* model = screen->model();
+    testing_support::FocusTakingDialogs boxes;
+    QWidget* editor = typeInCell(grid, model->index(1, EntryGridModel::Tipo), "999");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_NE(typeInCell(grid, model->index(0, EntryGridModel::Qtde), "5"), nullptr);
+
+    QTest::mouseClick(screen->button("Fechar"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->workingWindows().isEmpty());
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.last().toStdString();
+    EXPECT_EQ(storedLines(80), stored);
+
+    TfrmLancFolha* fresh = openFromMenu();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->sheet().isOpen());
+    EXPECT_TRUE(fresh->button("Abrir")->isEnabled());
+}
+
 }  // namespace
