@@ -597,6 +597,31 @@ TEST_F(BatchTest, ARefusedCellWithRealMessageBoxes)
     EXPECT_EQ(storedLines(sheetOf(6, "03/2024", "S")), QStringList({"1:5=1.00"}));
 }
 
+// "Fechar" while a refused text is still in the cell editor: the window
+// closes without a word and writes nothing; the menu opens a fresh one.
+TEST_F(BatchTest, FecharWithARefusedTextInTheEditorClosesQuietly)
+{
+    TfrmLancLote* screen = openScreen();
+    select(screen, "03/2024", "S", "5");
+    QTest::mouseClick(screen->button("Abrir"), Qt::LeftButton);
+    ASSERT_TRUE(screen->editing());
+    core::DataGrid* grid = screen->grid();
+    const QStringList before = snapshot();
+    testing_support::FocusTakingDialogs boxes;
+    grid->setCurrentIndex(screen->model()->index(0, BatchGridModel::Valor));
+    typeInCell(grid, "-5");
+    QTest::mouseClick(screen->button("Fechar"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->workingWindows().isEmpty());
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.last().toStdString();
+    EXPECT_EQ(snapshot(), before);
+
+    TfrmLancLote* fresh = openScreen();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->editing());
+}
+
 // Esc in an open cell gives the value back; "Fechar" in the middle of typing
 // closes the window and writes nothing; the menu opens a fresh one.
 TEST_F(BatchTest, EscAndFecharMidEdit)
