@@ -79,11 +79,11 @@ private:
     bool handle(const std::function<void()>& work);
     QString lineCaption(int row) const;  // "01 - SALARIO, 1.500,00" for questions
 
-    // A value the grid refused. It is refused while the cell editor is being
-    // committed, when a message box would let the editor be destroyed under
-    // the grid, so noteRefusal keeps it and reportRefusal tells it (true
-    // when there was one) once the commit is over, with the cursor back on
-    // the cell at fault.
+    // A value the grid's model refused. While a cell editor is being
+    // committed a message box would let the editor be destroyed under the
+    // grid, so noteRefusal keeps it and reportRefusal tells it (true when
+    // there was one) once the commit is over, with the cursor back on the
+    // cell at fault.
     struct Refusal {
         QString text;
         int row = -1;
