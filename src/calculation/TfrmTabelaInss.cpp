@@ -74,9 +74,8 @@ TfrmTabelaInss::TfrmTabelaInss(const core::AppConfig& config, QWidget* parent)
     dm_->openShared(SharedSet::InssBrackets);
 
     auto* layout = new QVBoxLayout(this);
-    auto* grid = new core::DataGrid(this);
-    grid->setNumericColumns({0, 1, 2});
-    grid_ = grid;
+    grid_ = new core::DataGrid(this);
+    grid_->setNumericColumns({0, 1, 2});
     grid_->setObjectName(QStringLiteral("grdFaixas"));
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -108,7 +107,11 @@ TfrmTabelaInss::TfrmTabelaInss(const core::AppConfig& config, QWidget* parent)
 
     // A value typed into a cell is posted with its row; every post stores.
     connect(model_.get(), &QAbstractItemModel::dataChanged, this, [this] {
-        if (!storing_)
+        if (storing_)
+            return;
+        if (grid_->isCommitting())
+            storeAfterCommit();
+        else
             store();
     });
     connect(inserir_, &QPushButton::clicked, this, &TfrmTabelaInss::insertRow);
@@ -170,8 +173,22 @@ void TfrmTabelaInss::fillCeilings()
         emit model_->dataChanged(model_->index(0, kCeilingColumn), model_->index(rs.rowCount() - 1, kCeilingColumn));
 }
 
+void TfrmTabelaInss::storeAfterCommit()
+{
+    if (std::exchange(storeDue_, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (storeDue_)
+                store();
+        },
+        Qt::QueuedConnection);
+}
+
 bool TfrmTabelaInss::store()
 {
+    storeDue_ = false;  // a store already due is this one
     core::RecordSet& rs = records();
     storing_ = true;
     const auto done = qScopeGuard([this] { storing_ = false; });
@@ -255,7 +272,8 @@ void TfrmTabelaInss::deleteRow()
 
 bool TfrmTabelaInss::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grid_ && event->type() == QEvent::FocusOut && records().hasPendingChanges())
+    // Not while storing: the store's own message takes the focus.
+    if (watched == grid_ && event->type() == QEvent::FocusOut && !storing_ && records().hasPendingChanges())
         store();
     return core::TfrmBase::eventFilter(watched, event);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/DataGrid.h"
 #include "core/TfrmBase.h"
 
 #include <memory>
 
 class QPushButton;
-class QTableView;
 
 namespace core {
 class AppConfig;
@@ -51,17 +51,22 @@ private:
     void insertRow();
     void deleteRow();
     void reload();
+    // A value typed into a cell is stored once the grid has finished
+    // committing the cell editor: a message box shown while it commits would
+    // let the editor be destroyed under the grid.
+    void storeAfterCommit();
     // The first row whose limit breaks the order of its set, -1 when none.
     int firstRowOutOfOrder();
     void fillCeilings();
 
     std::unique_ptr<core::TdmPrinc> dm_;
     std::unique_ptr<core::RecordSetModel> model_;
-    QTableView* grid_;
+    core::DataGrid* grid_;
     QPushButton* inserir_;
     QPushButton* excluir_;
     QPushButton* fechar_;
     bool storing_ = false;
+    bool storeDue_ = false;  // a store waits for the event loop
 };
 
 }  // namespace calculation

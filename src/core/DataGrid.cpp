@@ -1,8 +1,10 @@
 #include "core/DataGrid.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
@@ -14,6 +16,12 @@ const QRegularExpression& numberPattern()
 {
     static const QRegularExpression pattern(QStringLiteral("^-?[0-9.]*(,[0-9]*)?$"));
     return pattern;
+}
+
+bool isPlainEnter(const QKeyEvent* event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+           && !(event->modifiers() & ~Qt::KeypadModifier);
 }
 
 // The numeric keypad's decimal key gives "," as on a Brazilian keyboard.
@@ -65,14 +73,44 @@ bool DataGrid::commitEditor()
 {
     if (state() != QAbstractItemView::EditingState)
         return false;
-    const QModelIndex current = currentIndex();
-    QWidget* editor = current.isValid() ? indexWidget(current) : nullptr;
+    const QPersistentModelIndex current = currentIndex();
+    const QPointer<QWidget> editor = current.isValid() ? indexWidget(current) : nullptr;
     if (!editor)
         return false;
     QAbstractItemDelegate* delegate = itemDelegateForIndex(current);
     emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (editor && current.isValid() && indexWidget(current) == editor)
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     return true;
+}
+
+void DataGrid::commitData(QWidget* editor)
+{
+    ++committing_;
+    QTableView::commitData(editor);
+    --committing_;
+}
+
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // Enter in a cell editor goes to the grid itself, ahead of the delegate,
+    // which would otherwise commit and close the editor a second time later.
+    if (QWidget* editor = indexWidget(index))
+        editor->installEventFilter(this);
+    return true;
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool cellEditor = watched->isWidgetType() && static_cast<QWidget*>(watched)->parentWidget() == viewport();
+    if (cellEditor && event->type() == QEvent::KeyPress && isPlainEnter(static_cast<QKeyEvent*>(event))) {
+        QCoreApplication::sendEvent(this, event);
+        event->accept();
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void DataGrid::moveToNextColumn()
@@ -98,8 +136,7 @@ void DataGrid::moveToNextColumn()
 
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    if (isPlainEnter(event)) {
         commitEditor();
         moveToNextColumn();
         event->accept();

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -219,8 +220,11 @@ bool TfrmLancLote::reportReject()
     if (reject_.message.isEmpty())
         return false;
     const Reject reject = std::exchange(reject_, Reject{});
+    if (!isVisible())
+        return true;  // the window closed meanwhile: nothing is left to correct
+    const QPointer<TfrmLancLote> alive(this);
     core::Dialogs::Error(reject.message, this);
-    if (editing_)
+    if (alive && editing_)
         focusCell(reject.row, reject.column);
     return true;
 }

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -120,7 +121,7 @@ TfrmLancFolha::TfrmLancFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoes,
     layout->addWidget(aviso_);
 
     model_ = new EntryGridModel(sheet_, this);
-    model_->setRuleErrorHandler([this](const payroll::RuleError& e, int row) { showRuleError(e, row); });
+    model_->setRuleErrorHandler([this](const payroll::RuleError& e, int row) { noteRefusal(e, row); });
     grid_ = new core::DataGrid(this);
     grid_->setObjectName(QStringLiteral("grdLancamentos"));
     grid_->setModel(model_);
@@ -305,10 +306,44 @@ void TfrmLancFolha::updateTotals()
 
 void TfrmLancFolha::showRuleError(const payroll::RuleError& error, int row)
 {
-    ruleErrorShown_ = true;
     core::Dialogs::Error(error.text(), this);
     if (row >= 0)
         focusCell(row, std::max(0, EntryGridModel::columnOf(error.field())));
+}
+
+void TfrmLancFolha::noteRefusal(const payroll::RuleError& error, int row)
+{
+    refusal_ = Refusal{error.text(), row, std::max(0, EntryGridModel::columnOf(error.field()))};
+    if (committing_)
+        return;  // commitCell tells it
+    // The grid committing on its own (another cell clicked, the editor
+    // losing the focus): the message waits for the event loop.
+    if (grid_->isCommitting())
+        QMetaObject::invokeMethod(this, [this] { reportRefusal(); }, Qt::QueuedConnection);
+    else
+        reportRefusal();
+}
+
+bool TfrmLancFolha::reportRefusal()
+{
+    if (!refusal_)
+        return false;
+    const Refusal refusal = *std::exchange(refusal_, std::nullopt);
+    if (!isVisible())
+        return true;  // the window closed meanwhile: nothing is left to correct
+    const QPointer<TfrmLancFolha> alive(this);
+    core::Dialogs::Error(refusal.text, this);
+    if (alive && sheet_.isOpen() && refusal.row >= 0 && refusal.row < model_->rowCount())
+        focusCell(refusal.row, refusal.column);
+    return true;
+}
+
+bool TfrmLancFolha::commitCell()
+{
+    committing_ = true;
+    grid_->commitEditor();
+    committing_ = false;
+    return !reportRefusal();
 }
 
 void TfrmLancFolha::focusCell(int row, int column)
@@ -342,7 +377,8 @@ QString TfrmLancFolha::lineCaption(int row) const
 
 void TfrmLancFolha::excluirLancamento()
 {
-    grid_->commitEditor();
+    if (!commitCell())
+        return;
     const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : sheet_.editingRow();
     if (row < 0 || row >= model_->rowCount())
         return;
@@ -367,7 +403,8 @@ void TfrmLancFolha::runCalculation(const QString& caption)
 
 bool TfrmLancFolha::gravar()
 {
-    grid_->commitEditor();
+    if (!commitCell())
+        return false;
     // A date that does not exist (31/02) must not be stored as no date.
     const QDate start = core::BrFormat::parseDate(periodoIni_->text());
     const QDate end = core::BrFormat::parseDate(periodoFim_->text());
@@ -385,6 +422,7 @@ bool TfrmLancFolha::gravar()
 
 void TfrmLancFolha::desistir()
 {
+    refusal_.reset();  // nothing left to correct
     sheet_.Cancel();
     setOpenState(false);
 }
@@ -425,9 +463,7 @@ void TfrmLancFolha::enterInGrid()
 {
     // The open cell editor's text goes into the line before anything moves
     // or a new line starts; a refused value keeps the cursor on its cell.
-    ruleErrorShown_ = false;
-    grid_->commitEditor();
-    if (ruleErrorShown_)
+    if (!commitCell())
         return;
     const QModelIndex current = grid_->currentIndex();
     if (!current.isValid() || !sheet_.isOpen())

@@ -5,6 +5,8 @@
 #include "month/PayslipRequest.h"
 #include "month/TdmLancFolha.h"
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -76,7 +78,23 @@ private:
     void focusCell(int row, int column);
     bool handle(const std::function<void()>& work);
     QString lineCaption(int row) const;  // "01 - SALARIO, 1.500,00" for questions
-    bool ruleErrorShown_ = false;
+
+    // A value the grid's model refused. While a cell editor is being
+    // committed a message box would let the editor be destroyed under the
+    // grid, so noteRefusal keeps it and reportRefusal tells it (true when
+    // there was one) once the commit is over, with the cursor back on the
+    // cell at fault.
+    struct Refusal {
+        QString text;
+        int row = -1;
+        int column = 0;
+    };
+    void noteRefusal(const payroll::RuleError& error, int row);
+    bool reportRefusal();
+    // Commits the open cell editor; false, after the message, when refused.
+    bool commitCell();
+    std::optional<Refusal> refusal_;
+    bool committing_ = false;
 
     TdmLancFolha sheet_;
     core::TdmPrinc& dm_;

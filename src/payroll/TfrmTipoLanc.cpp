@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -38,9 +39,8 @@ TfrmTipoLanc::TfrmTipoLanc(core::TdmPrinc& dm, QWidget* parent) : core::TfrmBase
                                {kSide, QStringLiteral("Déb. / Créd."), true}},
                               this);
     model_->setPostCheck([this] { return postRow(); });
-    auto* grid = new core::DataGrid(this);
-    grid->setNumericColumns({0});
-    grid_ = grid;
+    grid_ = new core::DataGrid(this);
+    grid_->setNumericColumns({0});
     grid_->setObjectName(QStringLiteral("grdTipos"));
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -92,12 +92,26 @@ bool TfrmTipoLanc::postRow()
         types_.PostEntryType();
         return true;
     } catch (const RuleError& e) {
-        core::Dialogs::Error(e.text(), this);
-        const int row = model_->editingRow();
-        if (row >= 0)
-            selectRow(row, e.field());
+        refusal_ = Refusal{e.text(), model_->editingRow(), e.field()};
+        if (grid_->isCommitting())
+            QMetaObject::invokeMethod(this, [this] { reportRefusal(); }, Qt::QueuedConnection);
+        else
+            reportRefusal();
         return false;
     }
+}
+
+void TfrmTipoLanc::reportRefusal()
+{
+    if (!refusal_)
+        return;
+    const Refusal refusal = *std::exchange(refusal_, std::nullopt);
+    if (!isVisible())
+        return;  // the window closed meanwhile: nothing is left to correct
+    const QPointer<TfrmTipoLanc> alive(this);
+    core::Dialogs::Error(refusal.text, this);
+    if (alive && refusal.row >= 0 && refusal.row == model_->editingRow())
+        selectRow(refusal.row, refusal.field);
 }
 
 void TfrmTipoLanc::selectRow(int row, const QString& field)
@@ -172,6 +186,7 @@ void TfrmTipoLanc::excluir()
 
 void TfrmTipoLanc::desistir()
 {
+    refusal_.reset();  // nothing left to correct
     types_.records().cancel();
     model_->refresh();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/DataGrid.h"
 #include "core/TfrmBase.h"
 #include "payroll/TdmTipoLanc.h"
 
+#include <optional>
+
 class QPushButton;
-class QTableView;
 
 namespace core {
 class TdmPrinc;
@@ -33,14 +35,24 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Posts the row being edited; false (after the message) when refused.
+    // Posts the row being edited; false when refused. The message is told at
+    // once, or, when the grid is committing a cell editor (a message box then
+    // would let the editor be destroyed under the grid), once that is over.
     bool postRow();
+    // Tells the refusal kept by postRow, the cursor back on the row at fault.
+    void reportRefusal();
     void selectRow(int row, const QString& field);
     void reloadAndLocate(const fb::Value& code);
 
     TdmTipoLanc types_;
     RowEditModel* model_;
-    QTableView* grid_;
+    core::DataGrid* grid_;
+    struct Refusal {
+        QString text;
+        int row = -1;
+        QString field;
+    };
+    std::optional<Refusal> refusal_;
     QList<QPushButton*> buttons_;
 };
 

@@ -9,6 +9,8 @@
 #include "core/TfrmPrincipal.h"
 
 #include "CalcTestDatabase.h"
+#include "fixtures/FocusTakingDialogs.h"
+#include "fixtures/GridInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -328,4 +330,66 @@ TEST_F(ScreensTest, InssTableShowsTheDatabaseRefusal)
     form.records().cancelUpdates();
     QTest::mouseClick(form.fechar(), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
+}
+
+// A limit that breaks the order of its set typed into a cell and left by
+// Enter, by a click on another cell or by "Fechar", the window opened from
+// the main window's menu: the refusal is told once, by a message box that
+// takes the focus; the cursor goes back to the cell, the limit stays
+// pending, nothing is stored and the window stays open.
+TEST_F(ScreensTest, InssTableTellsARefusedLimitOnceHoweverItIsLeft)
+{
+    const core::AppConfig appConfig = config();
+    core::TfrmPrincipal window(dm, appConfig, QCoreApplication::applicationFilePath());
+    window.registerWindow("Tabela Faixas INSS", [&] { return new TfrmTabelaInss(appConfig); });
+    window.show();
+    for (const char* how : {"Enter", "another cell", "Fechar"}) {
+        QApplication::setActiveWindow(&window);
+        window.command("Tabela Faixas INSS")->trigger();
+        ASSERT_EQ(window.workingWindows().size(), 1) << how;
+        auto* form = qobject_cast<TfrmTabelaInss*>(window.workingWindows().front());
+        ASSERT_NE(form, nullptr) << how;
+        QAbstractItemModel* model = form->grid()->model();
+        ASSERT_EQ(model->index(1, 1).data().toString(), "2.902,84") << how;  // second bracket of 2026
+        testing_support::FocusTakingDialogs boxes;
+
+        QWidget* editor = testing_support::typeInCell(form->grid(), model->index(1, 1), "5000");
+        ASSERT_NE(editor, nullptr) << how;
+        if (QString(how) == "Enter")
+            QTest::keyClick(editor, Qt::Key_Return);
+        else if (QString(how) == "another cell")
+            testing_support::clickCell(form->grid(), model->index(5, 2));
+        else
+            QTest::mouseClick(form->fechar(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&window);
+
+        EXPECT_EQ(boxes.texts(), QStringList({TfrmTabelaInss::increasingLimitsMessage()})) << how;
+        EXPECT_EQ(std::make_pair(form->grid()->currentIndex().row(), form->grid()->currentIndex().column()),
+                  std::make_pair(1, 1))
+            << how;
+        EXPECT_EQ(model->index(1, 1).data().toString(), "5.000,00") << how;
+        EXPECT_TRUE(form->records().hasPendingChanges()) << how;
+        EXPECT_EQ(count("select count(*) from INSS where VALOR_IN = 5000"), 0) << how;
+        EXPECT_EQ(window.workingWindows().size(), 1) << how;
+
+        form->records().cancelUpdates();
+        QTest::mouseClick(form->fechar(), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.workingWindows().isEmpty()) << how;
+    }
+
+    // A limit in order, left by Enter, is stored without a word.
+    QApplication::setActiveWindow(&window);
+    window.command("Tabela Faixas INSS")->trigger();
+    auto* form = qobject_cast<TfrmTabelaInss*>(window.workingWindows().front());
+    ASSERT_NE(form, nullptr);
+    testing_support::FocusTakingDialogs boxes;
+    QWidget* editor = testing_support::typeInCell(form->grid(), form->grid()->model()->index(1, 1), "2950");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.last().toStdString();
+    EXPECT_FALSE(form->records().hasPendingChanges());
+    EXPECT_EQ(count("select count(*) from INSS where VALOR_IN = 2950"), 1);
 }

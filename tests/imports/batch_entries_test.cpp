@@ -1,6 +1,7 @@
 #include "ImportsFixture.h"
 
 #include "core/DataGrid.h"
+#include "fixtures/FocusTakingDialogs.h"
 #include "imports/BatchGridModel.h"
 #include "imports/EntryTypeField.h"
 #include "imports/TdmLancLote.h"
@@ -554,23 +555,6 @@ TEST_F(BatchTest, BadTextInTheCellsLosesNothing)
     EXPECT_EQ(storedLines(100), QStringList({"1:1=2000.00", "2:5=50.00", "3:5=7.00"}));
 }
 
-// Message boxes that treat the grid as the real ones do: each takes the
-// keyboard focus from the cell editor and runs the pending events, deleting
-// what was left for deletion, before it goes.
-class FocusTakingDialogs : public core::DialogRecorder {
-public:
-    void error(QWidget* parent, const QString& title, const QString& text) override
-    {
-        DialogRecorder::error(parent, title, text);
-        QLineEdit box;
-        box.show();
-        QApplication::setActiveWindow(&box);
-        box.setFocus();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-};
-
 TEST_F(BatchTest, ARefusedCellWithRealMessageBoxes)
 {
     TfrmLancLote* screen = openScreen();
@@ -578,7 +562,7 @@ TEST_F(BatchTest, ARefusedCellWithRealMessageBoxes)
     QTest::mouseClick(screen->button("Abrir"), Qt::LeftButton);
     ASSERT_TRUE(screen->editing());
     core::DataGrid* grid = screen->grid();
-    FocusTakingDialogs boxes;
+    testing_support::FocusTakingDialogs boxes;
 
     // Enter on a refused text: one message, then the cursor on the cell.
     grid->setCurrentIndex(screen->model()->index(0, BatchGridModel::Valor));
@@ -611,6 +595,31 @@ TEST_F(BatchTest, ARefusedCellWithRealMessageBoxes)
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.last().toStdString();
     EXPECT_FALSE(screen->editing());
     EXPECT_EQ(storedLines(sheetOf(6, "03/2024", "S")), QStringList({"1:5=1.00"}));
+}
+
+// "Fechar" while a refused text is still in the cell editor: the window
+// closes without a word and writes nothing; the menu opens a fresh one.
+TEST_F(BatchTest, FecharWithARefusedTextInTheEditorClosesQuietly)
+{
+    TfrmLancLote* screen = openScreen();
+    select(screen, "03/2024", "S", "5");
+    QTest::mouseClick(screen->button("Abrir"), Qt::LeftButton);
+    ASSERT_TRUE(screen->editing());
+    core::DataGrid* grid = screen->grid();
+    const QStringList before = snapshot();
+    testing_support::FocusTakingDialogs boxes;
+    grid->setCurrentIndex(screen->model()->index(0, BatchGridModel::Valor));
+    typeInCell(grid, "-5");
+    QTest::mouseClick(screen->button("Fechar"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->workingWindows().isEmpty());
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.last().toStdString();
+    EXPECT_EQ(snapshot(), before);
+
+    TfrmLancLote* fresh = openScreen();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->editing());
 }
 
 // Esc in an open cell gives the value back; "Fechar" in the middle of typing

@@ -1,10 +1,17 @@
 #include "MonthFixture.h"
 
+#include "app/Screens.h"
+#include "core/DataGrid.h"
 #include "core/Rounding.h"
+#include "core/TfrmPrincipal.h"
+#include "fixtures/FocusTakingDialogs.h"
+#include "fixtures/GridInput.h"
 #include "month/CalculationCommands.h"
 #include "month/EntryGridModel.h"
 #include "month/TfrmLancFolha.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +20,8 @@
 #include <QTest>
 
 using month::EntryGridModel;
+using testing_support::clickCell;
+using testing_support::typeInCell;
 using month::TfrmLancFolha;
 
 namespace {
@@ -475,3 +484,148 @@ TEST_F(EntryScreenTest, TwoStationsCreatingTheSameSheetPayItOnce)
     EXPECT_EQ(count("select count(*) from LANCFOLHA"), 0);
     EXPECT_TRUE(screen->sheet().isOpen());
 }
+
+namespace {
+
+// Qt's warnings while it lives.
+class WarningRecorder {
+public:
+    WarningRecorder() : previous_(qInstallMessageHandler(&WarningRecorder::record)) { current_ = this; }
+    ~WarningRecorder()
+    {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+    }
+    QStringList warnings;
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg && current_)
+            current_->warnings << text;
+    }
+    static inline WarningRecorder* current_ = nullptr;
+    QtMessageHandler previous_;
+};
+
+// The entry screen opened from the main window's menu and worked with the
+// mouse and the keyboard, as the operator does.
+class EntryWindowTest : public EntryScreenTest {
+protected:
+    TfrmLancFolha* openFromMenu()
+    {
+        if (!window) {
+            config = core::AppConfig::fromIni(core::IniFile::parse("[BDADOS]\nDBPRINC=" + db.path() + "\n"));
+            window = std::make_unique<core::TfrmPrincipal>(dm, config, QCoreApplication::applicationFilePath());
+            app::registerScreens(*window, dm, config, funcoes);
+            window->show();
+        }
+        QApplication::setActiveWindow(window.get());
+        window->command("Lançamentos")->trigger();
+        for (QWidget* w : window->workingWindows())
+            if (auto* screen = qobject_cast<TfrmLancFolha*>(w))
+                return screen;
+        return nullptr;
+    }
+    void closeScreen(TfrmLancFolha* screen)
+    {
+        QApplication::setActiveWindow(window.get());
+        screen->desistir();
+        QTest::mouseClick(screen->button("Fechar"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    core::AppConfig config;
+    std::unique_ptr<core::TfrmPrincipal> window;
+};
+
+// A line left with a type that does not exist, then a value typed on another
+// line and left by Enter, by a click on another cell or by "Gravar": the
+// refusal is told once, by a message box that takes the focus; the cursor
+// goes back to the line at fault, which keeps what was typed; nothing is
+// written.
+TEST_F(EntryWindowTest, ALineLeftWithAnUnknownTypeIsToldOnceHoweverItIsLeft)
+{
+    addSheet(80, 1, "03/2024", "S");
+    addLine(80, 1, 1, "3000.00");
+    addLine(80, 2, 5, "20.00");
+    addLine(80, 3, 6, "30.00");
+    const QStringList stored = storedLines(80);
+    for (const char* how : {"Enter", "another cell", "Gravar"}) {
+        TfrmLancFolha* screen = openFromMenu();
+        ASSERT_NE(screen, nullptr) << how;
+        reopen(*screen, 1, "03/2024", "S");
+        ASSERT_TRUE(screen->sheet().isOpen()) << how;
+        ASSERT_EQ(screen->model()->rowCount(), 3) << how;
+        core::DataGrid* grid = screen->grid();
+        EntryGridModel* model = screen->model();
+        const QString quantity = cell(*screen, 0, EntryGridModel::Qtde);
+        testing_support::FocusTakingDialogs boxes;
+        WarningRecorder qtWarnings;  // the grid is not left with editors it no longer has
+
+        QWidget* typeEditor = typeInCell(grid, model->index(2, EntryGridModel::Tipo), "999");
+        ASSERT_NE(typeEditor, nullptr) << how;
+        QTest::keyClick(typeEditor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxes.texts().isEmpty()) << how;
+
+        QWidget* editor = typeInCell(grid, model->index(0, EntryGridModel::Qtde), "5");
+        ASSERT_NE(editor, nullptr) << how;
+        if (QString(how) == "Enter")
+            QTest::keyClick(editor, Qt::Key_Return);
+        else if (QString(how) == "another cell")
+            clickCell(grid, model->index(1, EntryGridModel::Credito));
+        else
+            QTest::mouseClick(screen->button("Gravar"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(window.get());
+
+        EXPECT_EQ(boxes.texts(), QStringList({"Informe o tipo de lançamento."})) << how;
+        EXPECT_FALSE(grid->isEditing()) << how;
+        EXPECT_EQ(std::make_pair(grid->currentIndex().row(), grid->currentIndex().column()),
+                  std::make_pair(2, int(EntryGridModel::Tipo)))
+            << how;
+        EXPECT_EQ(cell(*screen, 2, EntryGridModel::Tipo), "999") << how;
+        EXPECT_EQ(screen->sheet().editingRow(), 2) << how;
+        EXPECT_EQ(cell(*screen, 0, EntryGridModel::Qtde), quantity) << how;
+        EXPECT_TRUE(screen->sheet().isOpen()) << how;
+        EXPECT_EQ(storedLines(80), stored) << how;
+        EXPECT_EQ(qtWarnings.warnings.filter("editor"), QStringList()) << how;
+        closeScreen(screen);
+        EXPECT_TRUE(window->workingWindows().isEmpty()) << how;
+    }
+}
+
+// "Fechar" while a value the line at fault refuses is still in its editor:
+// the window closes without a word, writes nothing, and the menu opens a
+// fresh one.
+TEST_F(EntryWindowTest, FecharWithARefusedValueInTheEditorClosesQuietly)
+{
+    addSheet(80, 1, "03/2024", "S");
+    addLine(80, 1, 1, "3000.00");
+    addLine(80, 2, 5, "20.00");
+    const QStringList stored = storedLines(80);
+    TfrmLancFolha* screen = openFromMenu();
+    ASSERT_NE(screen, nullptr);
+    reopen(*screen, 1, "03/2024", "S");
+    core::DataGrid* grid = screen->grid();
+    EntryGridModel* model = screen->model();
+    testing_support::FocusTakingDialogs boxes;
+    QWidget* editor = typeInCell(grid, model->index(1, EntryGridModel::Tipo), "999");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_NE(typeInCell(grid, model->index(0, EntryGridModel::Qtde), "5"), nullptr);
+
+    QTest::mouseClick(screen->button("Fechar"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window->workingWindows().isEmpty());
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.last().toStdString();
+    EXPECT_EQ(storedLines(80), stored);
+
+    TfrmLancFolha* fresh = openFromMenu();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->sheet().isOpen());
+    EXPECT_TRUE(fresh->button("Abrir")->isEnabled());
+}
+
+}  // namespace

@@ -2,11 +2,16 @@
 #include "core/Dialogs.h"
 #include "core/IniFile.h"
 #include "core/TdmPrinc.h"
+#include "core/TfrmPrincipal.h"
+#include "fixtures/FocusTakingDialogs.h"
+#include "fixtures/GridInput.h"
 #include "fixtures/TestDatabase.h"
 #include "payroll/RowEditModel.h"
 #include "payroll/TfrmTipoLanc.h"
 #include "platform/firebird/Transaction.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -164,4 +169,62 @@ TEST_F(TipoLancScreenTest, ClosingWithAnEditAsks)
     dialogs.clear();
     EXPECT_TRUE(clean.close());
     EXPECT_TRUE(dialogs.entries.empty());
+}
+
+// A new type left without its side, then a description typed on another row
+// and left by Enter, by a click on another cell or by "Gravar", the screen
+// opened from the main window's menu: the refusal is told once, by a
+// message box that takes the focus; the cursor goes back to the new row,
+// which keeps what was typed; nothing is written.
+TEST_F(TipoLancScreenTest, ANewTypeWithoutItsSideIsToldOnceHoweverItIsLeft)
+{
+    const core::AppConfig config =
+        core::AppConfig::fromIni(core::IniFile::parse("[BDADOS]\nDBPRINC=" + db.path() + "\n"));
+    core::TfrmPrincipal window(dm, config, QCoreApplication::applicationFilePath());
+    window.registerWindow("Tipos de Lançamentos", [this] { return new payroll::TfrmTipoLanc(dm); });
+    window.show();
+    const qint64 stored = count("select count(*) from TIPOLANC");
+    for (const char* how : {"Enter", "another cell", "Gravar"}) {
+        QApplication::setActiveWindow(&window);
+        window.command("Tipos de Lançamentos")->trigger();
+        ASSERT_EQ(window.workingWindows().size(), 1) << how;
+        auto* screen = qobject_cast<payroll::TfrmTipoLanc*>(window.workingWindows().front());
+        ASSERT_NE(screen, nullptr) << how;
+        payroll::RowEditModel* model = screen->model();
+        QTableView* grid = screen->grid();
+        const int description = model->columnOf("DESC_TL");
+        testing_support::FocusTakingDialogs boxes;
+
+        QTest::mouseClick(screen->button("Novo"), Qt::LeftButton);
+        const int added = model->editingRow();
+        ASSERT_GE(added, 0) << how;
+        QWidget* editor = testing_support::typeInCell(grid, model->index(added, description), "VALE GAS");
+        ASSERT_NE(editor, nullptr) << how;
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxes.texts().isEmpty()) << how;
+
+        editor = testing_support::typeInCell(grid, model->index(0, description), "X");
+        ASSERT_NE(editor, nullptr) << how;
+        if (QString(how) == "Enter")
+            QTest::keyClick(editor, Qt::Key_Return);
+        else if (QString(how) == "another cell")
+            testing_support::clickCell(grid, model->index(1, description));
+        else
+            QTest::mouseClick(screen->button("Gravar"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&window);
+
+        EXPECT_EQ(boxes.texts(), QStringList({"Informe D para débito e C para crédito."})) << how;
+        EXPECT_EQ(model->editingRow(), added) << how;
+        EXPECT_EQ(grid->currentIndex().row(), added) << how;
+        EXPECT_EQ(cell(*screen, added, "DESC_TL"), "VALE GAS") << how;
+        EXPECT_EQ(cell(*screen, 0, "DESC_TL"), "1/3 DE FERIAS") << how;
+        EXPECT_EQ(count("select count(*) from TIPOLANC"), stored) << how;
+
+        screen->desistir();
+        QTest::mouseClick(screen->button("Fechar"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.workingWindows().isEmpty()) << how;
+    }
 }
