@@ -1,5 +1,6 @@
 #include "imports/TfrmExclusaoFolha.h"
 
+#include "core/TickColumn.h"
 #include "core/Dialogs.h"
 #include "core/Widgets.h"
 #include "imports/DeletionListModel.h"
@@ -14,7 +15,6 @@
 #include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,7 +88,6 @@ TfrmExclusaoFolha::TfrmExclusaoFolha(core::TdmPrinc& dm, QWidget* parent) : core
     core::FitColumns(grid_, {{DeletionListModel::FuncionarioFl, QStringLiteral("99999")},
                              {DeletionListModel::RemessaFl, QStringLiteral("REM20240301_001.REM")}});
     grid_->setMinimumSize(640, 300);
-    grid_->installEventFilter(this);
     layout->addWidget(grid_, 1);
 
     auto* bar = new QHBoxLayout;
@@ -114,10 +113,7 @@ TfrmExclusaoFolha::TfrmExclusaoFolha(core::TdmPrinc& dm, QWidget* parent) : core
         if (listState_)
             model_->setAllSelected(checked);
     });
-    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (index.column() == DeletionListModel::Selec)
-            toggleRow(index.row());
-    });
+    new core::TickColumn(grid_, DeletionListModel::Selec, [this](int row) { toggleRow(row); });
 
     selectionControls_ << competencia_ << ordem_ << pesquisarButton;
     listControls_ << tickAll_ << excluir << desistirButton;
@@ -147,20 +143,6 @@ void TfrmExclusaoFolha::focusField(const QString& field)
         competencia_->setFocus();
     else if (field == QLatin1String("ORDEM"))
         ordem_->setFocus();
-}
-
-bool TfrmExclusaoFolha::eventFilter(QObject* watched, QEvent* event)
-{
-    // Space ticks the current row whichever of its cells has the focus.
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-            if (grid_->currentIndex().isValid())
-                toggleRow(grid_->currentIndex().row());
-            return true;
-        }
-    }
-    return core::TfrmBase::eventFilter(watched, event);
 }
 
 void TfrmExclusaoFolha::toggleRow(int row)

@@ -37,9 +37,6 @@ public:
     // The operator's tick on one row: toggles it, refusing a remitted sheet.
     void toggleRow(int row);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void setListState(bool list);
     void focusField(const QString& field);

@@ -1,5 +1,6 @@
 #include "imports/TfrmExportaCheque.h"
 
+#include "core/TickColumn.h"
 #include "core/Dialogs.h"
 #include "core/TdmPrinc.h"
 #include "core/TfrmPesquisa.h"
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,12 +124,8 @@ TfrmExportaCheque::TfrmExportaCheque(core::TdmPrinc& dm, const QString& programF
     connect(cancelarButton, &QPushButton::clicked, this, &TfrmExportaCheque::cancelar);
     connect(marcar, &QPushButton::clicked, this, [this] { model_->setAllSelected(true); });
     connect(desmarcar, &QPushButton::clicked, this, [this] { model_->setAllSelected(false); });
-    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (index.column() == ChequeListModel::Selec)
-            model_->toggle(index.row());
-    });
+    new core::TickColumn(grid_, ChequeListModel::Selec, [this](int row) { model_->toggle(row); });
     connect(fechar, &QPushButton::clicked, this, [this] { closeWindow(); });
-    grid_->installEventFilter(this);
 
     filterControls_ << compLabel << competencia_ << orderLabel << ordem_ << empChoice_ << employees_ << pickEmployee
                     << byCode_ << pesquisarButton << fechar;
@@ -170,17 +166,6 @@ void TfrmExportaCheque::focusField(const QString& field)
         ordem_->setFocus();
     else if (field == QLatin1String("FUNCIONARIOS"))
         employees_->setFocus();
-}
-
-bool TfrmExportaCheque::eventFilter(QObject* watched, QEvent* event)
-{
-    // Space switches the tick of the current row, for work without the mouse.
-    if (watched == grid_ && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && grid_->currentIndex().isValid()) {
-        model_->toggle(grid_->currentIndex().row());
-        return true;
-    }
-    return core::TfrmBase::eventFilter(watched, event);
 }
 
 void TfrmExportaCheque::pesquisar()

@@ -37,9 +37,6 @@ public:
     void gerar();
     void cancelar();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void setListState(bool list);
     void focusField(const QString& field);

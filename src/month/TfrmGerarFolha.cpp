@@ -1,5 +1,6 @@
 #include "month/TfrmGerarFolha.h"
 
+#include "core/TickColumn.h"
 #include "core/Widgets.h"
 #include "core/BrFormat.h"
 #include "core/CalcError.h"
@@ -26,7 +27,6 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -154,11 +154,7 @@ TfrmGerarFolha::TfrmGerarFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoe
     connect(cancelarButton, &QPushButton::clicked, this, &TfrmGerarFolha::cancelar);
     connect(marcar, &QPushButton::clicked, this, [this] { model_->setAllSelected(true); });
     connect(desmarcar, &QPushButton::clicked, this, [this] { model_->setAllSelected(false); });
-    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (index.column() == GenerationListModel::Selec)
-            model_->toggle(index.row());
-    });
-    grid_->installEventFilter(this);
+    new core::TickColumn(grid_, GenerationListModel::Selec, [this](int row) { model_->toggle(row); });
     connect(fechar, &QPushButton::clicked, this, [this] { closeWindow(); });
 
     filterControls_ << competencia_ << ordem_ << periodoIni_ << periodoFim_ << withSheets_ << pesquisarButton << fechar;
@@ -338,17 +334,6 @@ void TfrmGerarFolha::closeEvent(QCloseEvent* event)
         return;
     }
     core::TfrmBase::closeEvent(event);
-}
-
-bool TfrmGerarFolha::eventFilter(QObject* watched, QEvent* event)
-{
-    // Space switches the tick of the current row, for work without the mouse.
-    if (watched == grid_ && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && grid_->currentIndex().isValid()) {
-        model_->toggle(grid_->currentIndex().row());
-        return true;
-    }
-    return core::TfrmBase::eventFilter(watched, event);
 }
 
 }  // namespace month

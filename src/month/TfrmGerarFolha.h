@@ -49,7 +49,6 @@ protected:
     // Refused while a run is going: the run stops first, then the window
     // closes.
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setListState(bool list);
