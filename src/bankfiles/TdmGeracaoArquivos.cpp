@@ -4,6 +4,7 @@
 #include "bankfiles/RecordBuilder.h"
 #include "bankfiles/RemittanceError.h"
 #include "bankfiles/RemittanceSpreadsheet.h"
+#include "core/CodeList.h"
 #include "core/BrFormat.h"
 #include "core/TdmPrinc.h"
 #include "platform/firebird/Error.h"
@@ -29,28 +30,6 @@ namespace {
 const QString kBank341 = QStringLiteral("341");
 const QString kBank237 = QStringLiteral("237");
 const QString kGroup = QStringLiteral("FOLHA_ESCRITURAL");
-
-QStringList listItems(const QString& text)
-{
-    QStringList items;
-    for (const QString& piece : text.split(u','))
-        if (const QString item = piece.trimmed(); !item.isEmpty())
-            items << item;
-    return items;
-}
-
-QString boundList(const QString& column, bool except, const QString& name, const QList<fb::Value>& items,
-                  fb::Params& params)
-{
-    QStringList names;
-    for (int i = 0; i < items.size(); ++i) {
-        const QString param = name + QString::number(i);
-        names << QLatin1Char(':') + param;
-        params.set(param, items[i]);
-    }
-    return QStringLiteral(" and %1 %2in (%3)")
-        .arg(column, except ? QStringLiteral("not ") : QString(), names.join(QStringLiteral(", ")));
-}
 
 // Removes a file when the run fails before it is committed.
 class FileGuard {
@@ -122,7 +101,7 @@ RemittanceQuery TdmGeracaoArquivos::BuildQuery(const TFiltrosGeracaoArquivos& fi
     q.params.set(QStringLiteral("ORDEM"), filters.order.trimmed());
     q.params.set(QStringLiteral("EMPRESA"), company);
 
-    if (const QStringList codes = listItems(filters.employees); !codes.isEmpty()) {
+    if (const QStringList codes = core::CodeListItems(filters.employees); !codes.isEmpty()) {
         static const QRegularExpression wholeNumber(QStringLiteral("^\\d{1,9}$"));
         QList<fb::Value> values;
         for (const QString& code : codes) {
@@ -134,10 +113,10 @@ RemittanceQuery TdmGeracaoArquivos::BuildQuery(const TFiltrosGeracaoArquivos& fi
                     QStringLiteral("FUNCIONARIOS"));
             values << fb::Value(code.toInt());
         }
-        sql << boundList(QStringLiteral("fu.codigo_fu"), filters.exceptEmployees, QStringLiteral("FUNC"), values,
+        sql << core::BoundInList(QStringLiteral("fu.codigo_fu"), filters.exceptEmployees, QStringLiteral("FUNC"), values,
                          q.params);
     }
-    if (const QStringList codes = listItems(filters.banks); !codes.isEmpty()) {
+    if (const QStringList codes = core::CodeListItems(filters.banks); !codes.isEmpty()) {
         static const QRegularExpression bankCode(QStringLiteral("^\\d{1,3}$"));
         QList<fb::Value> values;
         for (const QString& code : codes) {
@@ -149,7 +128,7 @@ RemittanceQuery TdmGeracaoArquivos::BuildQuery(const TFiltrosGeracaoArquivos& fi
                     QStringLiteral("BANCOS"));
             values << fb::Value(code.rightJustified(3, u'0'));
         }
-        sql << boundList(QStringLiteral("FU.BANCO_FU"), filters.exceptBanks, QStringLiteral("BANCO"), values,
+        sql << core::BoundInList(QStringLiteral("FU.BANCO_FU"), filters.exceptBanks, QStringLiteral("BANCO"), values,
                          q.params);
     }
     sql << QStringLiteral("order by C.CODFOLHA_LF");

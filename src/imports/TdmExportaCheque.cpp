@@ -1,5 +1,6 @@
 #include "imports/TdmExportaCheque.h"
 
+#include "core/CodeList.h"
 #include "core/BrFormat.h"
 #include "core/TdmPrinc.h"
 #include "imports/ChequeFile.h"
@@ -14,15 +15,6 @@
 namespace imports {
 
 namespace {
-
-QStringList listItems(const QString& text)
-{
-    QStringList items;
-    for (const QString& piece : text.split(u','))
-        if (const QString item = piece.trimmed(); !item.isEmpty())
-            items << item;
-    return items;
-}
 
 qint64 centsOf(const fb::Value& sum) { return sum.isNull() ? 0 : sum.scaledTo(2); }
 
@@ -73,9 +65,9 @@ ChequeQuery TdmExportaCheque::BuildQuery(const TFiltrosExportaCheque& filters, i
     q.params.set(QStringLiteral("ordem"), filters.order.trimmed());
     q.params.set(QStringLiteral("empresa"), company);
 
-    if (const QStringList codes = listItems(filters.employees); !codes.isEmpty()) {
+    if (const QStringList codes = core::CodeListItems(filters.employees); !codes.isEmpty()) {
         static const QRegularExpression wholeNumber(QStringLiteral("^\\d{1,9}$"));
-        QStringList names;
+        QList<fb::Value> values;
         for (const QString& code : codes) {
             if (!wholeNumber.match(code).hasMatch())
                 throw payroll::RuleError(
@@ -83,12 +75,10 @@ ChequeQuery TdmExportaCheque::BuildQuery(const TFiltrosExportaCheque& filters, i
                                    "vírgula.")
                         .arg(code),
                     QStringLiteral("FUNCIONARIOS"));
-            const QString param = QStringLiteral("FUNC%1").arg(names.size());
-            names << u':' + param;
-            q.params.set(param, code.toInt());
+            values << fb::Value(code.toInt());
         }
-        sql << QStringLiteral("  and f.codigo_fu %1in (%2)")
-                   .arg(filters.exceptEmployees ? QStringLiteral("not ") : QString(), names.join(QStringLiteral(", ")));
+        sql << core::BoundInList(QStringLiteral("f.codigo_fu"), filters.exceptEmployees, QStringLiteral("FUNC"), values,
+                                 q.params);
     }
     // Namesakes keep one order from one search to the next.
     sql << (filters.orderByCode ? QStringLiteral("order by f.codigo_fu, f.nome_fu, fl.competencia_fl")

@@ -1,5 +1,7 @@
 #include "listings/ResumoQuery.h"
 
+#include "core/CodeList.h"
+
 #include <QRegularExpression>
 
 namespace listings {
@@ -19,10 +21,7 @@ QList<int> ResumoQuery::parseNumbers(const QString& text, const QString& field, 
 {
     static const QRegularExpression wholeNumber(QStringLiteral("^\\d{1,9}$"));
     QList<int> numbers;
-    for (const QString& piece : text.split(u',')) {
-        const QString item = piece.trimmed();
-        if (item.isEmpty())
-            continue;
+    for (const QString& item : core::CodeListItems(text)) {
         if (!wholeNumber.match(item).hasMatch())
             throw ResumoFilterError(
                 QStringLiteral("Código de %1 inválido: \"%2\". Informe os códigos separados por vírgula.").arg(what, item),
@@ -30,15 +29,6 @@ QList<int> ResumoQuery::parseNumbers(const QString& text, const QString& field, 
         numbers << item.toInt();
     }
     return numbers;
-}
-
-QStringList ResumoQuery::parseCodes(const QString& text)
-{
-    QStringList codes;
-    for (const QString& piece : text.split(u','))
-        if (!piece.trimmed().isEmpty())
-            codes << piece.trimmed();
-    return codes;
 }
 
 QString ResumoQuery::placeholders(const QString& prefix, const QList<fb::Value>& values)
@@ -65,10 +55,10 @@ ResumoQuery::ResumoQuery(const TFiltrosResumoFunc& f, int company, Kind kind)
     for (int code : parseNumbers(f.types, QStringLiteral("TIPOS"), QStringLiteral("tipo")))
         types << code;
     QList<fb::Value> departments;
-    for (const QString& code : parseCodes(f.departments))
+    for (const QString& code : core::CodeListItems(f.departments))
         departments << code;
     QList<fb::Value> banks;
-    for (const QString& code : parseCodes(f.banks))
+    for (const QString& code : core::CodeListItems(f.banks))
         banks << code;
 
     QString sql;

@@ -40,8 +40,6 @@ public:
 
     // "1, 2,3" -> {1, 2, 3}; anything but whole numbers raises ResumoFilterError.
     static QList<int> parseNumbers(const QString& text, const QString& field, const QString& what);
-    // "01, 02" -> {"01", "02"} (general-table codes, kept as typed).
-    static QStringList parseCodes(const QString& text);
 
 private:
     QString placeholders(const QString& prefix, const QList<fb::Value>& values);

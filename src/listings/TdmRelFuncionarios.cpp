@@ -2,6 +2,7 @@
 
 #include "Rotinas/SqlTrace.h"
 #include "core/BrFormat.h"
+#include "core/CodeList.h"
 #include "core/TdmPrinc.h"
 #include "listings/ResumoQuery.h"
 #include "platform/textprinter/LayoutFiles.h"
@@ -32,7 +33,7 @@ QString placeholders(fb::Params& params, const QString& prefix, const QList<fb::
 QList<fb::Value> texts(const QString& list)
 {
     QList<fb::Value> out;
-    for (const QString& code : ResumoQuery::parseCodes(list))
+    for (const QString& code : core::CodeListItems(list))
         out << code;
     return out;
 }

@@ -1,6 +1,7 @@
 #include "month/TdmGerarFolha.h"
 
 #include "calculation/TFuncoes.h"
+#include "core/CodeList.h"
 #include "core/EmployeeData.h"
 #include "core/TdmPrinc.h"
 #include "month/FixedEntryLines.h"
@@ -21,15 +22,6 @@ namespace {
 
 const QString kAutomatic = QStringLiteral("FOLHA AUTOMATICA");
 constexpr int kMaxCode = 60;
-
-QStringList listItems(const QString& text)
-{
-    QStringList items;
-    for (const QString& piece : text.split(u','))
-        if (const QString item = piece.trimmed(); !item.isEmpty())
-            items << item;
-    return items;
-}
 
 // " in (:NAME0, :NAME1)" with the items bound to those names.
 // Text items are bound as wide texts, so a typed code longer than the column
@@ -77,7 +69,7 @@ GenerationQuery TdmGerarFolha::BuildQuery(const TFiltrosGerarFolha& filters, int
     };
     q.params.set(QStringLiteral("empresa"), company);
 
-    if (const QStringList codes = listItems(filters.employees); !codes.isEmpty()) {
+    if (const QStringList codes = core::CodeListItems(filters.employees); !codes.isEmpty()) {
         static const QRegularExpression wholeNumber(QStringLiteral("^\\d{1,9}$"));
         QList<fb::Value> values;
         for (const QString& code : codes) {
@@ -91,7 +83,7 @@ GenerationQuery TdmGerarFolha::BuildQuery(const TFiltrosGerarFolha& filters, int
                          q.params);
     }
     auto textList = [&](const QString& text, bool except, const QString& column, const QString& name) {
-        const QStringList items = listItems(text);
+        const QStringList items = core::CodeListItems(text);
         if (items.isEmpty())
             return;
         QList<fb::Value> values;
