@@ -2,35 +2,6 @@
 
 namespace imports {
 
-void DeletionListModel::setRows(QList<DeletionRow> rows)
-{
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
-void DeletionListModel::setAllSelected(bool selected)
-{
-    for (DeletionRow& row : rows_)
-        row.selected = selected && !row.remitted();
-    if (!rows_.isEmpty())
-        emit dataChanged(index(0, Selec), index(rowCount() - 1, Selec));
-}
-
-bool DeletionListModel::setSelected(int row, bool selected)
-{
-    if (row < 0 || row >= rows_.size())
-        return false;
-    const bool allowed = !selected || !rows_[row].remitted();
-    rows_[row].selected = selected && allowed;
-    emit dataChanged(index(row, Selec), index(row, Selec));
-    return allowed;
-}
-
-int DeletionListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
-
-int DeletionListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
 QVariant DeletionListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_.size())

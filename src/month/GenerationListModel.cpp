@@ -6,33 +6,6 @@
 
 namespace month {
 
-void GenerationListModel::setRows(QList<GenerationRow> rows)
-{
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
-void GenerationListModel::setAllSelected(bool selected)
-{
-    for (GenerationRow& row : rows_)
-        row.selected = selected;
-    if (!rows_.isEmpty())
-        emit dataChanged(index(0, Selec), index(rowCount() - 1, Selec));
-}
-
-void GenerationListModel::toggle(int row)
-{
-    if (row < 0 || row >= rows_.size())
-        return;
-    rows_[row].selected = !rows_[row].selected;
-    emit dataChanged(index(row, Selec), index(row, Selec));
-}
-
-int GenerationListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
-
-int GenerationListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
 QVariant GenerationListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_.size())
@@ -52,15 +25,6 @@ QVariant GenerationListModel::data(const QModelIndex& index, int role) const
     case DataFinal: return core::BrFormat::date(row.periodEnd);
     default: return {};
     }
-}
-
-bool GenerationListModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (!index.isValid() || index.column() != Selec || role != Qt::CheckStateRole)
-        return false;
-    rows_[index.row()].selected = value.toInt() == Qt::Checked;
-    emit dataChanged(index, index);
-    return true;
 }
 
 QVariant GenerationListModel::headerData(int section, Qt::Orientation orientation, int role) const

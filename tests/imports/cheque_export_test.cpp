@@ -308,8 +308,9 @@ TEST_F(ChequeExportTest, DecimalSeparatorIsTheWorkstations)
     data.Export(march("1"), data.Search(march("1")));
     EXPECT_EQ(cheque("JOSÉ_DA_SILVA.che"), QByteArray("03/2024-S\r\nJOS\xC9 DA SILVA\r\n01234.50\r\n11144477735\r\n"));
     // A machine without regional settings writes the Brazilian comma.
-    if (QLocale::system().language() == QLocale::C)
+    if (QLocale::system().language() == QLocale::C) {
         EXPECT_EQ(imports::TdmExportaCheque::WorkstationNumbers().decimalPoint(), QStringLiteral(","));
+    }
 }
 
 TEST_F(ChequeExportTest, AFolderThatCannotBeCreatedIsReported)
