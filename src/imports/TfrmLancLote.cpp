@@ -16,8 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -74,10 +72,14 @@ TfrmLancLote::TfrmLancLote(core::TdmPrinc& dm, QWidget* parent) : core::TfrmBase
 
     model_ = new BatchGridModel(this);
     model_->setRejectHandler([this](const QString& message, const QModelIndex& cell) {
-        noteReject(message, cell.row(), cell.column());
+        refusal_->note(message, [this, row = cell.row(), column = cell.column()] {
+            if (editing_)
+                focusCell(row, column);
+        });
     });
     grid_ = new core::DataGrid(this);
     grid_->setObjectName(QStringLiteral("grdLancamentos"));
+    refusal_ = std::make_unique<core::CellRefusal>(this, grid_);
     grid_->setModel(model_);
     grid_->setNumericColumns({BatchGridModel::Qtde, BatchGridModel::Valor});
     grid_->verticalHeader()->hide();
@@ -177,7 +179,7 @@ void TfrmLancLote::gravar()
         return;
     // The cell being typed goes into the list first; a refused text stops
     // the save with the cursor on its cell.
-    if (!commitCell())
+    if (!refusal_->commitCell())
         return;
     try {
         data_.Save(model_->rows());
@@ -193,7 +195,7 @@ void TfrmLancLote::gravar()
 void TfrmLancLote::desistir()
 {
     // A refused cell text left behind by a click here needs no message.
-    reject_ = Reject{};
+    refusal_->drop();
     model_->setRows({});
     setEditing(false);
     competencia_->setFocus();
@@ -205,41 +207,9 @@ void TfrmLancLote::focusCell(int row, int column)
     grid_->setCurrentIndex(model_->index(row, column));
 }
 
-void TfrmLancLote::noteReject(const QString& message, int row, int column)
-{
-    // Called while the cell editor is being committed: a message box here
-    // would let the editor be destroyed under the grid's feet, so the
-    // message waits until the commit is over.
-    reject_ = {message, row, column};
-    if (!committing_)
-        QMetaObject::invokeMethod(this, [this] { reportReject(); }, Qt::QueuedConnection);
-}
-
-bool TfrmLancLote::reportReject()
-{
-    if (reject_.message.isEmpty())
-        return false;
-    const Reject reject = std::exchange(reject_, Reject{});
-    if (!isVisible())
-        return true;  // the window closed meanwhile: nothing is left to correct
-    const QPointer<TfrmLancLote> alive(this);
-    core::Dialogs::Error(reject.message, this);
-    if (alive && editing_)
-        focusCell(reject.row, reject.column);
-    return true;
-}
-
-bool TfrmLancLote::commitCell()
-{
-    committing_ = true;
-    grid_->commitEditor();
-    committing_ = false;
-    return !reportReject();
-}
-
 void TfrmLancLote::enterInGrid()
 {
-    if (!commitCell())
+    if (!refusal_->commitCell())
         return;
     const QModelIndex current = grid_->currentIndex();
     if (!current.isValid())

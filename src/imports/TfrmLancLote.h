@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/CellRefusal.h"
 #include "core/TfrmBase.h"
 #include "imports/TdmLancLote.h"
 
 #include <QList>
+
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -51,14 +54,6 @@ private:
     void setEditing(bool editing);
     void enterInGrid();
     void focusCell(int row, int column);
-    // A cell text the list refused: kept by noteReject, told by
-    // reportReject (true when there was one) with the cursor back on it.
-    void noteReject(const QString& message, int row, int column);
-    bool reportReject();
-    // Writes the open cell editor into the list; false when its text was
-    // refused (the operator has been told, the cursor is back on the cell).
-    // A text refused earlier, when the editor lost the focus, counts too.
-    bool commitCell();
     void updateTotal();
 
     TdmLancLote data_;
@@ -72,13 +67,9 @@ private:
     QList<QWidget*> selectionControls_;
     QList<QWidget*> editingControls_;
     bool editing_ = false;
-    struct Reject {
-        QString message;
-        int row = -1;
-        int column = -1;
-    };
-    Reject reject_;
-    bool committing_ = false;
+    // A cell text the list refused, told once any commit is over with the
+    // cursor back on its cell.
+    std::unique_ptr<core::CellRefusal> refusal_;
 };
 
 }  // namespace imports

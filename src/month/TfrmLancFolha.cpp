@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -125,6 +124,7 @@ TfrmLancFolha::TfrmLancFolha(core::TdmPrinc& dm, calculation::TFuncoes& funcoes,
     grid_ = new core::DataGrid(this);
     grid_->setObjectName(QStringLiteral("grdLancamentos"));
     grid_->setModel(model_);
+    refusal_ = std::make_unique<core::CellRefusal>(this, grid_);
     grid_->setNumericColumns({EntryGridModel::Tipo, EntryGridModel::Qtde, EntryGridModel::Credito,
                               EntryGridModel::Debito});
     grid_->horizontalHeader()->setSectionResizeMode(EntryGridModel::DescTipo, QHeaderView::Stretch);
@@ -313,37 +313,11 @@ void TfrmLancFolha::showRuleError(const payroll::RuleError& error, int row)
 
 void TfrmLancFolha::noteRefusal(const payroll::RuleError& error, int row)
 {
-    refusal_ = Refusal{error.text(), row, std::max(0, EntryGridModel::columnOf(error.field()))};
-    if (committing_)
-        return;  // commitCell tells it
-    // The grid committing on its own (another cell clicked, the editor
-    // losing the focus): the message waits for the event loop.
-    if (grid_->isCommitting())
-        QMetaObject::invokeMethod(this, [this] { reportRefusal(); }, Qt::QueuedConnection);
-    else
-        reportRefusal();
-}
-
-bool TfrmLancFolha::reportRefusal()
-{
-    if (!refusal_)
-        return false;
-    const Refusal refusal = *std::exchange(refusal_, std::nullopt);
-    if (!isVisible())
-        return true;  // the window closed meanwhile: nothing is left to correct
-    const QPointer<TfrmLancFolha> alive(this);
-    core::Dialogs::Error(refusal.text, this);
-    if (alive && sheet_.isOpen() && refusal.row >= 0 && refusal.row < model_->rowCount())
-        focusCell(refusal.row, refusal.column);
-    return true;
-}
-
-bool TfrmLancFolha::commitCell()
-{
-    committing_ = true;
-    grid_->commitEditor();
-    committing_ = false;
-    return !reportRefusal();
+    const int column = std::max(0, EntryGridModel::columnOf(error.field()));
+    refusal_->note(error.text(), [this, row, column] {
+        if (sheet_.isOpen() && row >= 0 && row < model_->rowCount())
+            focusCell(row, column);
+    });
 }
 
 void TfrmLancFolha::focusCell(int row, int column)
@@ -377,7 +351,7 @@ QString TfrmLancFolha::lineCaption(int row) const
 
 void TfrmLancFolha::excluirLancamento()
 {
-    if (!commitCell())
+    if (!refusal_->commitCell())
         return;
     const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : sheet_.editingRow();
     if (row < 0 || row >= model_->rowCount())
@@ -403,7 +377,7 @@ void TfrmLancFolha::runCalculation(const QString& caption)
 
 bool TfrmLancFolha::gravar()
 {
-    if (!commitCell())
+    if (!refusal_->commitCell())
         return false;
     // A date that does not exist (31/02) must not be stored as no date.
     const QDate start = core::BrFormat::parseDate(periodoIni_->text());
@@ -422,7 +396,7 @@ bool TfrmLancFolha::gravar()
 
 void TfrmLancFolha::desistir()
 {
-    refusal_.reset();  // nothing left to correct
+    refusal_->drop();  // nothing left to correct
     sheet_.Cancel();
     setOpenState(false);
 }
@@ -463,7 +437,7 @@ void TfrmLancFolha::enterInGrid()
 {
     // The open cell editor's text goes into the line before anything moves
     // or a new line starts; a refused value keeps the cursor on its cell.
-    if (!commitCell())
+    if (!refusal_->commitCell())
         return;
     const QModelIndex current = grid_->currentIndex();
     if (!current.isValid() || !sheet_.isOpen())

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/CellRefusal.h"
 #include "core/DataGrid.h"
 #include "core/TfrmBase.h"
 #include "month/PayslipRequest.h"
 #include "month/TdmLancFolha.h"
 
-#include <optional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -79,22 +80,10 @@ private:
     bool handle(const std::function<void()>& work);
     QString lineCaption(int row) const;  // "01 - SALARIO, 1.500,00" for questions
 
-    // A value the grid's model refused. While a cell editor is being
-    // committed a message box would let the editor be destroyed under the
-    // grid, so noteRefusal keeps it and reportRefusal tells it (true when
-    // there was one) once the commit is over, with the cursor back on the
-    // cell at fault.
-    struct Refusal {
-        QString text;
-        int row = -1;
-        int column = 0;
-    };
+    // A value the grid's model refused, told once any commit is over with
+    // the cursor back on the cell at fault.
     void noteRefusal(const payroll::RuleError& error, int row);
-    bool reportRefusal();
-    // Commits the open cell editor; false, after the message, when refused.
-    bool commitCell();
-    std::optional<Refusal> refusal_;
-    bool committing_ = false;
+    std::unique_ptr<core::CellRefusal> refusal_;
 
     TdmLancFolha sheet_;
     core::TdmPrinc& dm_;

@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -43,6 +42,7 @@ TfrmTipoLanc::TfrmTipoLanc(core::TdmPrinc& dm, QWidget* parent) : core::TfrmBase
     grid_->setNumericColumns({0});
     grid_->setObjectName(QStringLiteral("grdTipos"));
     grid_->setModel(model_);
+    refusal_ = std::make_unique<core::CellRefusal>(this, grid_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -92,26 +92,12 @@ bool TfrmTipoLanc::postRow()
         types_.PostEntryType();
         return true;
     } catch (const RuleError& e) {
-        refusal_ = Refusal{e.text(), model_->editingRow(), e.field()};
-        if (grid_->isCommitting())
-            QMetaObject::invokeMethod(this, [this] { reportRefusal(); }, Qt::QueuedConnection);
-        else
-            reportRefusal();
+        refusal_->note(e.text(), [this, row = model_->editingRow(), field = e.field()] {
+            if (row >= 0 && row == model_->editingRow())
+                selectRow(row, field);
+        });
         return false;
     }
-}
-
-void TfrmTipoLanc::reportRefusal()
-{
-    if (!refusal_)
-        return;
-    const Refusal refusal = *std::exchange(refusal_, std::nullopt);
-    if (!isVisible())
-        return;  // the window closed meanwhile: nothing is left to correct
-    const QPointer<TfrmTipoLanc> alive(this);
-    core::Dialogs::Error(refusal.text, this);
-    if (alive && refusal.row >= 0 && refusal.row == model_->editingRow())
-        selectRow(refusal.row, refusal.field);
 }
 
 void TfrmTipoLanc::selectRow(int row, const QString& field)
@@ -186,7 +172,7 @@ void TfrmTipoLanc::excluir()
 
 void TfrmTipoLanc::desistir()
 {
-    refusal_.reset();  // nothing left to correct
+    refusal_->drop();  // nothing left to correct
     types_.records().cancel();
     model_->refresh();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/CellRefusal.h"
 #include "core/DataGrid.h"
 #include "core/TfrmBase.h"
 #include "payroll/TdmTipoLanc.h"
 
-#include <optional>
+#include <memory>
 
 class QPushButton;
 
@@ -39,20 +40,13 @@ private:
     // once, or, when the grid is committing a cell editor (a message box then
     // would let the editor be destroyed under the grid), once that is over.
     bool postRow();
-    // Tells the refusal kept by postRow, the cursor back on the row at fault.
-    void reportRefusal();
     void selectRow(int row, const QString& field);
     void reloadAndLocate(const fb::Value& code);
 
     TdmTipoLanc types_;
     RowEditModel* model_;
     core::DataGrid* grid_;
-    struct Refusal {
-        QString text;
-        int row = -1;
-        QString field;
-    };
-    std::optional<Refusal> refusal_;
+    std::unique_ptr<core::CellRefusal> refusal_;
     QList<QPushButton*> buttons_;
 };
 
